@@ -1,0 +1,22 @@
+#pragma once
+
+struct sqlite3;
+
+namespace data {
+
+class Engine;
+
+// The `dbf` virtual-table module: `CREATE VIRTUAL TABLE t USING dbf('<path>')`
+// makes a dBase file a table of the SQL engine. Columns carry their kind in
+// the declared type (CHAR(n), SMALLINT, FLOAT) so a query's result can be
+// checked against its declared fields. Deleted records are not rows.
+// Equality constraints reach the module: each row is tested against them
+// while the file is read, and a numeric one on a field with an index tag
+// reads only the records the index names. SQLite still tests every
+// constraint itself, so the module only ever saves work.
+class DbfModule {
+public:
+    static void registerWith(sqlite3* db, Engine* engine);
+};
+
+} // namespace data
