@@ -10,10 +10,11 @@ class Engine;
 // makes a dBase file a table of the SQL engine. Columns carry their kind in
 // the declared type (CHAR(n), SMALLINT, FLOAT) so a query's result can be
 // checked against its declared fields. Deleted records are not rows.
-// Equality constraints reach the module: each row is tested against them
-// while the file is read, and a numeric one on a field with an index tag
-// reads only the records the index names. SQLite still tests every
-// constraint itself, so the module only ever saves work.
+// Equality constraints on text and number columns reach the module: each
+// record is tested against them in its raw form while the file is read (by
+// SQLite's comparison rules: SQLite does not test them again), and a
+// numeric one on a field with an index tag reads only the records the index
+// names.
 class DbfModule {
 public:
     static void registerWith(sqlite3* db, Engine* engine);
