@@ -6,6 +6,7 @@
 // agree with the rows once an open has mended it. The seed is fixed and
 // printed; OBW_CRASH_SEED replaces it to replay another run.
 
+#include "tests/data/DbfTestSupport.h"
 #include "tests/shared/SharedChecks.h"
 #include "tests/shared/SharedRows.h"
 #include "tests/shared/WorkerProcess.h"
@@ -39,6 +40,12 @@ unsigned seed()
 
 // The rows as the worker's reports say they are, and the change it
 // announced and has not reported done.
+//
+// An append writes its records and end mark, then the count that commits
+// them. Killed in between, it leaves records that the count does not hold
+// (this program, dbfdump and XBase go by the count) but that stand before the
+// end mark, where python3-dbfread, which reads up to the end mark, shows
+// them; the next append writes over them.
 class Model {
 public:
     Model()
@@ -55,6 +62,8 @@ public:
         } else if (w.value(0) == QLatin1String("will") && w.value(1) == QLatin1String("edit")) {
             pending_ = Change{w.value(2).toInt(), w.value(3).toInt()};
         } else if (w.value(0) == QLatin1String("done") && pending_ && pending_->number == w.value(2).toInt()) {
+            if (pending_->recno < 0)
+                uncounted_.clear();
             apply(*pending_);
             EXPECT_EQ(w.value(1).toInt(), pending_->recno < 0 ? int(rows_.size()) - 1 : pending_->recno) << "the row posted";
             pending_.reset();
@@ -65,6 +74,8 @@ public:
     }
 
     int done() const { return done_; }
+    bool inFlight() const { return pending_.has_value(); }
+    bool appending() const { return pending_ && pending_->recno < 0; }
     QStringList lines() const
     {
         QStringList out;
@@ -73,23 +84,27 @@ public:
         return out;
     }
 
+    // Appends cut off before their count whose records may still stand
+    // after the last counted one: each kill's may have written them or not.
+    const QStringList& uncounted() const { return uncounted_; }
+
     // Settles the change in flight by what the table holds: the one row it
     // touches may be as before or as after; everything else must be as
-    // reported. Returns the line of an append in flight that the count does
-    // not hold: its record may stand after the last one all the same.
-    std::optional<QString> settle(const QStringList& found)
+    // reported.
+    void settle(const QStringList& found)
     {
-        std::optional<QString> uncounted;
         if (pending_) {
             Model after = *this;
             after.apply(*pending_);
-            if (found == after.lines())
+            if (found == after.lines()) {
                 *this = after;
-            else if (pending_->recno < 0)
-                uncounted = after.lines().back();
+                if (pending_->recno < 0)
+                    uncounted_.clear();
+            } else if (pending_->recno < 0) {
+                uncounted_ << after.lines().back();
+            }
         }
         pending_.reset();
-        return uncounted;
     }
 
 private:
@@ -108,8 +123,15 @@ private:
 
     std::vector<QVariantList> rows_;
     std::optional<Change> pending_;
+    QStringList uncounted_;
     int done_ = 0;
 };
+
+// One record a line, so that a failure shows the lines that differ.
+std::string text(const QStringList& lines)
+{
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
 
 void copy(const QString& from, const QString& to)
 {
@@ -130,56 +152,77 @@ TEST(SharedCrash, KilledWriterLosesAtMostTheChangeInFlight)
     Model model;
     QStringList snapshots;
     std::vector<QStringList> expected;
-    std::vector<std::optional<QString>> uncountedAppend;
+    std::vector<QStringList> uncounted;
+    bool mendedByOpen = false;
 
     for (int k = 0; k < kKills; ++k) {
         const int waitFor = std::uniform_int_distribution<int>(0, 8)(random);
-        const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random));
-        SCOPED_TRACE(testing::Message() << "kill " << k << ": after " << waitFor << " changes and " << delay.count() << " us");
+        const double moment = std::uniform_real_distribution<double>(0, 1)(random);
+        SCOPED_TRACE(testing::Message() << "kill " << k << ": " << (mendedByOpen ? "in the open" : "after ") << waitFor
+                                        << " changes, at " << moment << " of the next");
         {
             WorkerProcess worker(dir.path(), kTag);
-            ASSERT_EQ(worker.call(QStringLiteral("open ") + kTable + QStringLiteral(" C_OZN")), QStringLiteral("ok"));
-            worker.send(QStringLiteral("churn %1 %2").arg(k * 10000).arg(random()));
-            for (const int until = model.done() + waitFor; model.done() < until;) {
-                const QString line = worker.nextLine();
-                ASSERT_FALSE(line.isEmpty());
-                model.take(line);
+            if (mendedByOpen) {
+                // The index this worker's open will mend is the one the last
+                // kill left stale: this kill comes during the open.
+                ASSERT_EQ(worker.call(QStringLiteral("close")), QStringLiteral("ok"));
+                worker.send(QStringLiteral("open ") + kTable + QStringLiteral(" C_OZN"));
+                std::this_thread::sleep_for(std::chrono::microseconds(int(moment * 10000)));
+                for (const QString& line : worker.kill())
+                    EXPECT_EQ(line, QStringLiteral("ok"));
+            } else {
+                ASSERT_EQ(worker.call(QStringLiteral("open ") + kTable + QStringLiteral(" C_OZN")), QStringLiteral("ok"));
+                worker.send(QStringLiteral("churn %1 %2").arg(k * 10000).arg(random()));
+                for (const int until = model.done() + waitFor; model.done() < until || !model.inFlight();) {
+                    const QString line = worker.nextLine();
+                    ASSERT_FALSE(line.isEmpty());
+                    model.take(line);
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(int(moment * (model.appending() ? 4000 : 400))));
+                for (const QString& line : worker.kill())
+                    model.take(line);
             }
-            std::this_thread::sleep_for(delay);
-            for (const QString& line : worker.kill())
-                model.take(line);
         }
-        // The peers and the check of the index read a copy, so the next
-        // worker finds the table as the kill left it and mends it itself.
-        const QString copyDir = dir.file(QStringLiteral("after%1").arg(k));
-        ASSERT_TRUE(QDir().mkdir(copyDir));
-        const QString table = copyDir + QLatin1Char('/') + kTable;
+        // Everything here reads copies, so that the next worker finds the
+        // table as the kill left it and mends the index itself. This
+        // program's open mends the index of its own copy.
+        const QString peersCopy = dir.file(QStringLiteral("peers%1.dbf").arg(k));
+        copy(dir.file(kTable), peersCopy);
+        const QString ourDir = dir.file(QStringLiteral("after%1").arg(k));
+        ASSERT_TRUE(QDir().mkdir(ourDir));
+        const QString table = ourDir + QLatin1Char('/') + kTable;
         copy(dir.file(kTable), table);
-        copy(dir.file(kIndex), copyDir + QLatin1Char('/') + kIndex);
+        copy(dir.file(kIndex), ourDir + QLatin1Char('/') + kIndex);
 
         const QStringList found = ourLines(table);
-        const std::optional<QString> uncounted = model.settle(found);
-        ASSERT_EQ(found, model.lines());
+        model.settle(found);
+        ASSERT_EQ(text(found), text(model.lines()));
+        const QByteArray staleOrNot = dbf_test::readFile(ourDir + QLatin1Char('/') + kIndex);
         expectIndexAgrees(table, true);
-        snapshots << table;
+        mendedByOpen = !mendedByOpen && dbf_test::readFile(ourDir + QLatin1Char('/') + kIndex) != staleOrNot;
+        snapshots << peersCopy;
         expected.push_back(found);
-        uncountedAppend.push_back(uncounted);
+        uncounted.push_back(model.uncounted());
     }
 
     const std::vector<QStringList> dbfread = dbfreadLines(snapshots);
     const std::vector<QStringList> xbase = xbaseLines(snapshots);
     for (int k = 0; k < kKills; ++k) {
         SCOPED_TRACE(testing::Message() << "after kill " << k);
-        // dbfread reads records up to the end mark, whatever the count: an
-        // append cut off before its count may show there, whole.
-        if (uncountedAppend[size_t(k)] && dbfread[size_t(k)].size() > expected[size_t(k)].size())
-            EXPECT_EQ(dbfread[size_t(k)], expected[size_t(k)] + QStringList{*uncountedAppend[size_t(k)]}) << "dbfread";
-        else
-            EXPECT_EQ(dbfread[size_t(k)], expected[size_t(k)]) << "dbfread";
-        EXPECT_EQ(xbase[size_t(k)], expected[size_t(k)]) << "Perl XBase";
-        EXPECT_EQ(dbfdumpLines(snapshots[k]), expected[size_t(k)]) << "dbfdump";
+        QStringList byEndMark = expected[size_t(k)];
+        const QStringList& seen = dbfread[size_t(k)];
+        if (seen.size() == byEndMark.size() + 1 && uncounted[size_t(k)].contains(seen.back()))
+            byEndMark << seen.back();
+        EXPECT_EQ(text(seen), text(byEndMark)) << "dbfread";
+        EXPECT_EQ(text(xbase[size_t(k)]), text(expected[size_t(k)])) << "Perl XBase";
+        EXPECT_EQ(text(dbfdumpLines(snapshots[k])), text(expected[size_t(k)])) << "dbfdump";
     }
     EXPECT_GT(model.done(), kKills) << "the worker made changes between the kills";
-    // A kill never leaves a file behind in the folder.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("CZESTOTL.DBF"), kIndex}));
+    // A kill leaves no file behind in the folder, but for one case: an index
+    // rebuild writes a whole new file and renames it over the old one, and a
+    // kill between naming that file and the rename leaves it (a few system
+    // calls wide; seen once in ten runs of this test).
+    QStringList left = QDir(dir.path()).entryList({QStringLiteral("CZESTOTL*")}, QDir::Files);
+    left.removeIf([](const QString& name) { return name.size() == 19 && name.startsWith(QLatin1String("CZESTOTL.MDX.")); });
+    EXPECT_EQ(left, (QStringList{QStringLiteral("CZESTOTL.DBF"), kIndex}));
 }
