@@ -5,17 +5,17 @@
 #include "app/Guard.h"
 #include "app/MainIcon.h"
 #include "data/Failure.h"
-#include "eot/TForm1.h"
-#include "plan/TPlany.h"
+#include "eot/FinderWindow.h"
+#include "plan/PlanWindow.h"
 #include "sections/AccessLock.h"
-#include "sections/TOdcinki.h"
-#include "sections/TPasswordDlg.h"
-#include "sections/TPrzeglad.h"
-#include "sections/TWpis.h"
-#include "texts/TDtech.h"
-#include "texts/TNotatki.h"
-#include "texts/TOp.h"
-#include "texts/Tinfor.h"
+#include "sections/SectionEntryWindow.h"
+#include "sections/AccessCodeDialog.h"
+#include "sections/ReviewWindow.h"
+#include "sections/ProgrammerEntryWindow.h"
+#include "texts/TechDataWindow.h"
+#include "texts/NotesWindow.h"
+#include "texts/DescriptionsWindow.h"
+#include "texts/AboutBox.h"
 #include "ui/FormFrame.h"
 #include "ui/FormPlacement.h"
 #include "ui/Handler.h"
@@ -50,103 +50,103 @@ Shell::Shell()
     Guard::install();
     QApplication::setWindowIcon(MainIcon::icon());
     FontSubstitutes::install();
-    plany_ = create<plan::TPlany>([](plan::TPlany& w) { w.FormCreate(); });
-    form1_ = create<eot::TForm1>([](eot::TForm1& w) { w.FormCreate(); });
-    odcinki_ = create<sections::TOdcinki>([](sections::TOdcinki& w) { w.FormCreate(); });
-    wpis_ = build<sections::TWpis>();
-    notatki_ = build<texts::TNotatki>();
-    dtech_ = create<texts::TDtech>([](texts::TDtech& w) { w.FormCreate(); });
-    passwordDlg_ = build<sections::TPasswordDlg>();
-    op_ = create<texts::TOp>([](texts::TOp& w) { w.FormCreate(); });
-    przeglad_ = create<sections::TPrzeglad>([](sections::TPrzeglad& w) { w.FormCreate(); });
-    infor_ = build<texts::Tinfor>();
+    planWindow_ = create<plan::PlanWindow>([](plan::PlanWindow& w) { w.onCreate(); });
+    finderWindow_ = create<eot::FinderWindow>([](eot::FinderWindow& w) { w.onCreate(); });
+    sectionEntryWindow_ = create<sections::SectionEntryWindow>([](sections::SectionEntryWindow& w) { w.onCreate(); });
+    programmerEntryWindow_ = build<sections::ProgrammerEntryWindow>();
+    notesWindow_ = build<texts::NotesWindow>();
+    techDataWindow_ = create<texts::TechDataWindow>([](texts::TechDataWindow& w) { w.onCreate(); });
+    accessCodeDialog_ = build<sections::AccessCodeDialog>();
+    descriptionsWindow_ = create<texts::DescriptionsWindow>([](texts::DescriptionsWindow& w) { w.onCreate(); });
+    reviewWindow_ = create<sections::ReviewWindow>([](sections::ReviewWindow& w) { w.onCreate(); });
+    aboutBox_ = build<texts::AboutBox>();
     wire();
 }
 
 Shell::~Shell()
 {
     // Last created first, the main window last.
-    infor_.reset();
-    przeglad_.reset();
-    op_.reset();
-    passwordDlg_.reset();
-    dtech_.reset();
-    notatki_.reset();
-    wpis_.reset();
-    odcinki_.reset();
-    form1_.reset();
-    plany_.reset();
+    aboutBox_.reset();
+    reviewWindow_.reset();
+    descriptionsWindow_.reset();
+    accessCodeDialog_.reset();
+    techDataWindow_.reset();
+    notesWindow_.reset();
+    programmerEntryWindow_.reset();
+    sectionEntryWindow_.reset();
+    finderWindow_.reset();
+    planWindow_.reset();
 }
 
 std::vector<QWidget*> Shell::windows() const
 {
-    return {plany_.get(), form1_.get(), odcinki_.get(), wpis_.get(), notatki_.get(),
-            dtech_.get(), passwordDlg_.get(), op_.get(), przeglad_.get(), infor_.get()};
+    return {planWindow_.get(), finderWindow_.get(), sectionEntryWindow_.get(), programmerEntryWindow_.get(), notesWindow_.get(),
+            techDataWindow_.get(), accessCodeDialog_.get(), descriptionsWindow_.get(), reviewWindow_.get(), aboutBox_.get()};
 }
 
 void Shell::wire()
 {
     const auto show = [](QWidget* w) { return [w] { ui::showForm(w); }; };
 
-    using plan::TPlany;
-    connect(plany_.get(), &TPlany::reviewRequested, this, show(przeglad_.get()));
-    connect(plany_.get(), &TPlany::descriptionsRequested, this, show(op_.get()));
-    connect(plany_.get(), &TPlany::techDataRequested, this, show(dtech_.get()));
-    connect(plany_.get(), &TPlany::finderRequested, this, show(form1_.get()));
-    connect(plany_.get(), &TPlany::notesRequested, this, show(notatki_.get()));
-    connect(plany_.get(), &TPlany::sectionEntryRequested, this, show(odcinki_.get()));
-    connect(plany_.get(), &TPlany::aboutRequested, this, show(infor_.get()));
-    connect(plany_.get(), &TPlany::quitRequested, this, [] { QCoreApplication::quit(); });
-    connect(plany_.get(), &TPlany::sectionClicked, this, [this] { showSectionOfPlan(); });
+    using plan::PlanWindow;
+    connect(planWindow_.get(), &PlanWindow::reviewRequested, this, show(reviewWindow_.get()));
+    connect(planWindow_.get(), &PlanWindow::descriptionsRequested, this, show(descriptionsWindow_.get()));
+    connect(planWindow_.get(), &PlanWindow::techDataRequested, this, show(techDataWindow_.get()));
+    connect(planWindow_.get(), &PlanWindow::finderRequested, this, show(finderWindow_.get()));
+    connect(planWindow_.get(), &PlanWindow::notesRequested, this, show(notesWindow_.get()));
+    connect(planWindow_.get(), &PlanWindow::sectionEntryRequested, this, show(sectionEntryWindow_.get()));
+    connect(planWindow_.get(), &PlanWindow::aboutRequested, this, show(aboutBox_.get()));
+    connect(planWindow_.get(), &PlanWindow::quitRequested, this, [] { QCoreApplication::quit(); });
+    connect(planWindow_.get(), &PlanWindow::sectionClicked, this, [this](const QString& section) { Guard::run([&] { showSectionOfPlan(section); }); });
 
-    using eot::TForm1;
-    connect(form1_.get(), &TForm1::descriptionsRequested, this, show(op_.get()));
-    connect(form1_.get(), &TForm1::notesRequested, this, show(notatki_.get()));
-    connect(form1_.get(), &TForm1::techDataRequested, this, show(dtech_.get()));
-    connect(form1_.get(), &TForm1::reviewRequested, this, show(przeglad_.get()));
-    connect(form1_.get(), &TForm1::planRequested, this, show(plany_.get()));
-    connect(form1_.get(), &TForm1::programmerEntryRequested, this, [this] { programmerLock(); });
+    using eot::FinderWindow;
+    connect(finderWindow_.get(), &FinderWindow::descriptionsRequested, this, show(descriptionsWindow_.get()));
+    connect(finderWindow_.get(), &FinderWindow::notesRequested, this, show(notesWindow_.get()));
+    connect(finderWindow_.get(), &FinderWindow::techDataRequested, this, show(techDataWindow_.get()));
+    connect(finderWindow_.get(), &FinderWindow::reviewRequested, this, show(reviewWindow_.get()));
+    connect(finderWindow_.get(), &FinderWindow::planRequested, this, show(planWindow_.get()));
+    connect(finderWindow_.get(), &FinderWindow::programmerEntryRequested, this, [this] { programmerLock(); });
 
-    connect(odcinki_.get(), &sections::TOdcinki::sectionLockRequested, this, [this] { sectionLock(); });
+    connect(sectionEntryWindow_.get(), &sections::SectionEntryWindow::sectionLockRequested, this, [this] { sectionLock(); });
 
     // Closing the main window in any way ends the program.
-    plany_->installEventFilter(this);
+    planWindow_->installEventFilter(this);
 }
 
 bool Shell::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == plany_.get() && event->type() == QEvent::Close) {
+    if (watched == planWindow_.get() && event->type() == QEvent::Close) {
         QCoreApplication::quit();
         return false;
     }
     return QObject::eventFilter(watched, event);
 }
 
-void Shell::showSectionOfPlan()
+void Shell::showSectionOfPlan(const QString& section)
 {
-    przeglad_->podcinka();
-    ui::showForm(przeglad_.get());
+    reviewWindow_->loadSection(section);
+    ui::showForm(reviewWindow_.get());
 }
 
 void Shell::sectionLock()
 {
-    if (sections::AccessLock::open(*passwordDlg_, sections::AccessLock::sectionTableCode))
-        odcinki_->unlock();
+    if (sections::AccessLock::open(*accessCodeDialog_, sections::AccessLock::sectionTableCode))
+        sectionEntryWindow_->unlock();
 }
 
 void Shell::programmerLock()
 {
-    if (sections::AccessLock::open(*passwordDlg_, sections::AccessLock::programmerCode))
-        ui::showForm(wpis_.get());
+    if (sections::AccessLock::open(*accessCodeDialog_, sections::AccessLock::programmerCode))
+        ui::showForm(programmerEntryWindow_.get());
 }
 
 void Shell::start()
 {
     // Restored bounds of the main window, then maximised.
-    plany_->move(260, 89);
-    plany_->resize(ui::clientSizeOf(QSize(648, 488), ui::Frame::Sizeable));
-    ui::placeForFirstShow(plany_.get());
-    plany_->showMaximized();
+    planWindow_->move(260, 89);
+    planWindow_->resize(ui::clientSizeOf(QSize(648, 488), ui::Frame::Sizeable));
+    ui::placeForFirstShow(planWindow_.get());
+    planWindow_->showMaximized();
 }
 
 int Shell::run()

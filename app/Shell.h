@@ -7,10 +7,10 @@
 
 class QWidget;
 
-namespace plan { class TPlany; }
-namespace eot { class TForm1; }
-namespace sections { class TOdcinki; class TWpis; class TPasswordDlg; class TPrzeglad; }
-namespace texts { class TNotatki; class TDtech; class TOp; class Tinfor; }
+namespace plan { class PlanWindow; }
+namespace eot { class FinderWindow; }
+namespace sections { class SectionEntryWindow; class ProgrammerEntryWindow; class AccessCodeDialog; class ReviewWindow; }
+namespace texts { class NotesWindow; class TechDataWindow; class DescriptionsWindow; class AboutBox; }
 
 namespace app {
 
@@ -31,16 +31,16 @@ public:
     // Shows the main window maximised, as the event loop's start does.
     void start();
 
-    plan::TPlany* plany() const { return plany_.get(); }
-    eot::TForm1* form1() const { return form1_.get(); }
-    sections::TOdcinki* odcinki() const { return odcinki_.get(); }
-    sections::TWpis* wpis() const { return wpis_.get(); }
-    texts::TNotatki* notatki() const { return notatki_.get(); }
-    texts::TDtech* dtech() const { return dtech_.get(); }
-    sections::TPasswordDlg* passwordDlg() const { return passwordDlg_.get(); }
-    texts::TOp* op() const { return op_.get(); }
-    sections::TPrzeglad* przeglad() const { return przeglad_.get(); }
-    texts::Tinfor* infor() const { return infor_.get(); }
+    plan::PlanWindow* planWindow() const { return planWindow_.get(); }
+    eot::FinderWindow* finderWindow() const { return finderWindow_.get(); }
+    sections::SectionEntryWindow* sectionEntryWindow() const { return sectionEntryWindow_.get(); }
+    sections::ProgrammerEntryWindow* programmerEntryWindow() const { return programmerEntryWindow_.get(); }
+    texts::NotesWindow* notesWindow() const { return notesWindow_.get(); }
+    texts::TechDataWindow* techDataWindow() const { return techDataWindow_.get(); }
+    sections::AccessCodeDialog* accessCodeDialog() const { return accessCodeDialog_.get(); }
+    texts::DescriptionsWindow* descriptionsWindow() const { return descriptionsWindow_.get(); }
+    sections::ReviewWindow* reviewWindow() const { return reviewWindow_.get(); }
+    texts::AboutBox* aboutBox() const { return aboutBox_.get(); }
     // The ten windows in creation order.
     std::vector<QWidget*> windows() const;
 
@@ -49,19 +49,19 @@ private:
     void wire();
     void sectionLock();
     void programmerLock();
-    void showSectionOfPlan();
+    void showSectionOfPlan(const QString& section);
 
     // Declared in creation order: members die in reverse, the main window last.
-    std::unique_ptr<plan::TPlany> plany_;
-    std::unique_ptr<eot::TForm1> form1_;
-    std::unique_ptr<sections::TOdcinki> odcinki_;
-    std::unique_ptr<sections::TWpis> wpis_;
-    std::unique_ptr<texts::TNotatki> notatki_;
-    std::unique_ptr<texts::TDtech> dtech_;
-    std::unique_ptr<sections::TPasswordDlg> passwordDlg_;
-    std::unique_ptr<texts::TOp> op_;
-    std::unique_ptr<sections::TPrzeglad> przeglad_;
-    std::unique_ptr<texts::Tinfor> infor_;
+    std::unique_ptr<plan::PlanWindow> planWindow_;
+    std::unique_ptr<eot::FinderWindow> finderWindow_;
+    std::unique_ptr<sections::SectionEntryWindow> sectionEntryWindow_;
+    std::unique_ptr<sections::ProgrammerEntryWindow> programmerEntryWindow_;
+    std::unique_ptr<texts::NotesWindow> notesWindow_;
+    std::unique_ptr<texts::TechDataWindow> techDataWindow_;
+    std::unique_ptr<sections::AccessCodeDialog> accessCodeDialog_;
+    std::unique_ptr<texts::DescriptionsWindow> descriptionsWindow_;
+    std::unique_ptr<sections::ReviewWindow> reviewWindow_;
+    std::unique_ptr<texts::AboutBox> aboutBox_;
 };
 
 } // namespace app

@@ -1,6 +1,6 @@
 #include "sections/AccessLock.h"
 
-#include "sections/TPasswordDlg.h"
+#include "sections/AccessCodeDialog.h"
 #include "ui/FormPlacement.h"
 
 #include <QLineEdit>
@@ -8,13 +8,13 @@
 
 namespace sections {
 
-bool AccessLock::open(TPasswordDlg& prompt, const QString& code)
+bool AccessLock::open(AccessCodeDialog& prompt, const QString& code)
 {
-    prompt.Password()->clear();
+    prompt.codeEdit()->clear();
     ui::placeForFirstShow(&prompt);
-    prompt.Password()->setFocus();
+    prompt.codeEdit()->setFocus();
     prompt.exec();
-    if (prompt.Password()->text() == code)
+    if (prompt.codeEdit()->text() == code)
         return true;
     QMessageBox refusal(QMessageBox::NoIcon, QStringLiteral("GDZIE  SIĘ  PCHASZ"),
                         QStringLiteral("POZWOLIŁ  CI KTOŚ ?! "), QMessageBox::Ok);

@@ -4,7 +4,7 @@
 
 namespace sections {
 
-class TPasswordDlg;
+class AccessCodeDialog;
 
 // An access code typed into the prompt opens one lock. The code is compared
 // as a whole, letter case and blanks included; how the prompt was closed is
@@ -16,7 +16,7 @@ public:
 
     // Empties the prompt, shows it modally and compares what was typed with
     // `code`. A refusal shows the program's fixed refusal box and gives false.
-    static bool open(TPasswordDlg& prompt, const QString& code);
+    static bool open(AccessCodeDialog& prompt, const QString& code);
 };
 
 } // namespace sections

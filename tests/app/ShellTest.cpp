@@ -1,7 +1,7 @@
 #include "app/Guard.h"
 #include "app/Shell.h"
 #include "data/Failure.h"
-#include "plan/TPlany.h"
+#include "plan/PlanWindow.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Modal.h"
 #include "tests/support/Station.h"
@@ -64,9 +64,9 @@ TEST_F(ShellTest, StartsWithOnlyTheMainWindowMaximised)
         created.push_back(w->objectName());
     EXPECT_EQ(created, order);
     EXPECT_EQ(visibleWindows(), std::vector<QString>{QStringLiteral("Plany")});
-    EXPECT_TRUE(shell->plany()->isMaximized());
-    EXPECT_EQ(shell->plany()->windowTitle(), QStringLiteral("Plan stacji"));
-    EXPECT_EQ(shell->plany()->normalGeometry().topLeft(), QPoint(260, 89));
+    EXPECT_TRUE(shell->planWindow()->isMaximized());
+    EXPECT_EQ(shell->planWindow()->windowTitle(), QStringLiteral("Plan stacji"));
+    EXPECT_EQ(shell->planWindow()->normalGeometry().topLeft(), QPoint(260, 89));
 }
 
 TEST_F(ShellTest, CaptionsOfTheWindowSet)
@@ -107,7 +107,7 @@ TEST_F(ShellTest, EveryMenuCommandShowsItsWindow)
     };
     for (const NavigationCase& c : cases) {
         for (QWidget* w : shell->windows()) {
-            if (w != shell->plany())
+            if (w != shell->planWindow())
                 w->hide();
         }
         auto* from = qobject_cast<QMainWindow*>(window(c.from));
@@ -122,11 +122,11 @@ TEST_F(ShellTest, EveryMenuCommandShowsItsWindow)
 
 TEST_F(ShellTest, ShowingAVisibleWindowOnlyBringsItToTheFront)
 {
-    chooseMenu(shell->plany(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
+    chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
     QWidget* finder = window("Form1");
     finder->move(40, 50);
-    chooseMenu(shell->plany(), {QStringLiteral("TABLICE    "), QStringLiteral("Uwagi o EOT")});
-    chooseMenu(shell->plany(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
+    chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("Uwagi o EOT")});
+    chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
     EXPECT_TRUE(finder->isVisible());
     EXPECT_EQ(finder->pos(), QPoint(40, 50));
     EXPECT_EQ(QApplication::activeWindow(), finder);
@@ -135,28 +135,28 @@ TEST_F(ShellTest, ShowingAVisibleWindowOnlyBringsItToTheFront)
 TEST_F(ShellTest, CentredOnFirstShowingOnlyThenWhereItWasHidden)
 {
     QWidget* finder = window("Form1");
-    chooseMenu(shell->plany(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
+    chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
     const QRect screen = finder->screen()->geometry();
     EXPECT_EQ(finder->pos(), QPoint((screen.width() - 612) / 2, (screen.height() - 448) / 2));
     finder->move(11, 22);
     finder->resize(700, 500);
     finder->close();
     EXPECT_FALSE(finder->isVisible());
-    chooseMenu(shell->plany(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
+    chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
     EXPECT_EQ(finder->pos(), QPoint(11, 22));
     EXPECT_EQ(finder->size(), QSize(700, 500));
 }
 
 TEST_F(ShellTest, DesignedPositionsOnFirstShowing)
 {
-    chooseMenu(shell->plany(), {QStringLiteral("TABLICE    "), QStringLiteral("Dane tech SOT")});
+    chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("Dane tech SOT")});
     EXPECT_EQ(window("Dtech")->pos(), QPoint(226, 87));
 }
 
 TEST_F(ShellTest, ClosingAnyOtherWindowHidesIt)
 {
     for (QWidget* w : shell->windows()) {
-        if (w == shell->plany())
+        if (w == shell->planWindow())
             continue;
         w->show();
         EXPECT_TRUE(w->close()) << w->objectName().toStdString();
@@ -166,15 +166,15 @@ TEST_F(ShellTest, ClosingAnyOtherWindowHidesIt)
 
 TEST_F(ShellTest, ClosingTheMainWindowEndsTheLoopWhileOthersAreOpen)
 {
-    chooseMenu(shell->plany(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
-    chooseMenu(shell->plany(), {QStringLiteral("TABLICE    "), QStringLiteral("Uwagi o EOT")});
-    QTimer::singleShot(0, shell->plany(), [this] { shell->plany()->close(); });
+    chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
+    chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("Uwagi o EOT")});
+    QTimer::singleShot(0, shell->planWindow(), [this] { shell->planWindow()->close(); });
     EXPECT_EQ(QApplication::exec(), 0);
 }
 
 TEST_F(ShellTest, ZamknijOnTheBarEndsTheLoop)
 {
-    QTimer::singleShot(0, shell->plany(), [this] { chooseMenu(shell->plany(), {QStringLiteral("ZAMKNIJ")}); });
+    QTimer::singleShot(0, shell->planWindow(), [this] { chooseMenu(shell->planWindow(), {QStringLiteral("ZAMKNIJ")}); });
     EXPECT_EQ(QApplication::exec(), 0);
 }
 

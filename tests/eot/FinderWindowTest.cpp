@@ -1,8 +1,8 @@
 #include "app/Shell.h"
 #include "data/Engine.h"
 #include "data/Query.h"
-#include "eot/TForm1.h"
-#include "plan/TPlany.h"
+#include "eot/FinderWindow.h"
+#include "plan/PlanWindow.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Modal.h"
 #include "tests/support/Station.h"
@@ -71,8 +71,8 @@ protected:
         writeTables();
         shell = std::make_unique<app::Shell>();
         shell->start();
-        testing_support::chooseMenu(shell->plany(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
-        finder = shell->form1();
+        testing_support::chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
+        finder = shell->finderWindow();
         ASSERT_TRUE(finder->isVisible());
     }
 
@@ -102,7 +102,7 @@ protected:
 
     testing_support::TempDir dir;
     std::unique_ptr<app::Shell> shell;
-    eot::TForm1* finder = nullptr;
+    eot::FinderWindow* finder = nullptr;
 };
 
 struct LookUpCase {
@@ -113,7 +113,7 @@ struct LookUpCase {
     const char* edit1;
     const char* edit2;
     const char* label2;
-    const char* edit3; // nullptr: Label3 and Edit3 hidden
+    const char* edit3; // nullptr: device2Label and device2Edit hidden
 };
 
 TEST_F(FinderWindow, WorkedExamplesThroughRealClicks)
@@ -169,7 +169,7 @@ TEST_F(FinderWindow, ColoursAndVisibilityFollowEveryChange)
     EXPECT_TRUE(shown("Ro2"));
     EXPECT_FALSE(shown("Label3"));
 
-    // A result on screen, then a transmitter choice: colour, Ro2 hidden, boxes emptied.
+    // A result on screen, then a transmitter choice: colour, receiver2Group hidden, boxes emptied.
     pick("Ro1", QStringLiteral("2170"));
     EXPECT_EQ(colourOf("Ro1"), QColor(255, 0, 0));
     pick("Rn", QStringLiteral("10000"));
@@ -183,7 +183,7 @@ TEST_F(FinderWindow, ColoursAndVisibilityFollowEveryChange)
     EXPECT_TRUE(caption("Label2").isEmpty());
     EXPECT_FALSE(shown("Edit3"));
 
-    // Back to "0": the window colour, Ro2 again.
+    // Back to "0": the window colour, receiver2Group again.
     pick("Rn", QStringLiteral("0"));
     EXPECT_EQ(colourOf("Rn"), window);
     EXPECT_TRUE(shown("Ro2"));
@@ -230,7 +230,7 @@ TEST_F(FinderWindow, FamilyChangeWithAllGroupsAtZeroEmptiesOnlyTheDesignation)
     pick("Ro1", QStringLiteral("2470"));
     find();
     pick("Ro1", QStringLiteral("0"));
-    // Typed by the user; only Edit1 is emptied by a family change.
+    // Typed by the user; only designationEdit is emptied by a family change.
     child<QLineEdit>("Edit1")->setText(QStringLiteral("x"));
     child<QLineEdit>("Edit2")->setText(QStringLiteral("y"));
     family(2);
@@ -304,7 +304,7 @@ TEST_F(FinderWindow, ZamknijClosesTheQueriesAndEotShowsTheSameState)
     EXPECT_FALSE(finder->isVisible());
     for (const char* q : {"Query1", "Query2", "Query3", "Query4"})
         EXPECT_FALSE(child<data::Query>(q)->isActive()) << q;
-    testing_support::chooseMenu(shell->plany(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
+    testing_support::chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
     EXPECT_TRUE(finder->isVisible());
     EXPECT_EQ(text("Edit1"), QStringLiteral("EOT-510210"));
     EXPECT_EQ(text("Edit3"), QStringLiteral("MER-11401/3"));

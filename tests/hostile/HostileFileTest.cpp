@@ -10,13 +10,13 @@
 #include "app/Shell.h"
 #include "data/Failure.h"
 #include "data/Table.h"
-#include "plan/TPlany.h"
-#include "sections/TOdcinki.h"
-#include "sections/TPrzeglad.h"
+#include "plan/PlanWindow.h"
+#include "sections/SectionEntryWindow.h"
+#include "sections/ReviewWindow.h"
 #include "tests/support/Modal.h"
 #include "tests/support/Station.h"
 #include "tests/support/TempDir.h"
-#include "texts/TOp.h"
+#include "texts/DescriptionsWindow.h"
 #include "ui/ClickLabel.h"
 #include "ui/FormPlacement.h"
 #include "ui/Picture.h"
@@ -161,7 +161,7 @@ int rowsOf(QWidget* window, const char* dataSet)
 
 QString reviewedSection(app::Shell& shell)
 {
-    return shell.przeglad()->findChild<QLabel*>(QStringLiteral("DBText1"))->text();
+    return shell.reviewWindow()->findChild<QLabel*>(QStringLiteral("DBText1"))->text();
 }
 
 void runCase(const HostileCase& c)
@@ -206,10 +206,10 @@ TEST(HostileFile, EachGivesItsMessageAndNothingIsReadOrAllocatedBeyondTheFile)
         {"a table claiming a billion records", changed("ODCINKI.DBF", [](QByteArray& b) { putLe32(b, 4, 1000000000); }),
          QString(),
          [](app::Shell& shell) {
-             EXPECT_EQ(rowsOf(shell.odcinki(), "Table1"), 2);
-             QTest::mouseClick(shell.plany()->marker(1), Qt::LeftButton, {}, QPoint(5, 5));
+             EXPECT_EQ(rowsOf(shell.sectionEntryWindow(), "Table1"), 2);
+             QTest::mouseClick(shell.planWindow()->marker(1), Qt::LeftButton, {}, QPoint(5, 5));
              EXPECT_EQ(reviewedSection(shell), QStringLiteral("ITA"));
-             EXPECT_TRUE(shell.przeglad()->isVisible());
+             EXPECT_TRUE(shell.reviewWindow()->isVisible());
          }},
         {"a zero-length table", [](const TempDir& dir) { dir.write(QStringLiteral("ODCINKI.DBF"), QByteArray()); },
          applicationError("EDBEngineError: Not a dBase table: the file is empty.\nFile: ODCINKI.DBF."), {}},
@@ -231,9 +231,9 @@ TEST(HostileFile, EachGivesItsMessageAndNothingIsReadOrAllocatedBeyondTheFile)
          [](const TempDir& dir) { dir.write(QStringLiteral("kzn1.bmp"), lyingBitmap(60000, 60000, 24)); },
          failureBox(QStringLiteral("Unable to read image data.")),
          [](app::Shell& shell) {
-             EXPECT_TRUE(shell.plany()->Image1()->image().isNull());
-             EXPECT_TRUE(shell.plany()->Image2()->image().isNull());
-             EXPECT_TRUE(shell.plany()->marker(1)->isVisible());
+             EXPECT_TRUE(shell.planWindow()->kzn1Picture()->image().isNull());
+             EXPECT_TRUE(shell.planWindow()->kznPicture()->image().isNull());
+             EXPECT_TRUE(shell.planWindow()->marker(1)->isVisible());
          }},
         // Small enough for Qt's reader to take, which would fill the 48 MB
         // the file lacks by itself.
@@ -241,15 +241,15 @@ TEST(HostileFile, EachGivesItsMessageAndNothingIsReadOrAllocatedBeyondTheFile)
          [](const TempDir& dir) { dir.write(QStringLiteral("kzn.bmp"), lyingBitmap(4000, 4000, 24)); },
          failureBox(QStringLiteral("Unable to read image data.")),
          [](app::Shell& shell) {
-             EXPECT_FALSE(shell.plany()->Image1()->image().isNull());
-             EXPECT_TRUE(shell.plany()->Image2()->image().isNull());
+             EXPECT_FALSE(shell.planWindow()->kzn1Picture()->image().isNull());
+             EXPECT_TRUE(shell.planWindow()->kznPicture()->image().isNull());
          }},
         // Shown whole, as one line of the memo.
         {"a contents page of 10 MiB on one line",
          [](const TempDir& dir) { dir.write(QStringLiteral("Spis.Txt"), oneLine(kLongPage)); }, QString(),
          [](app::Shell& shell) {
-             auto* memo = shell.op()->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
-             ui::showForm(shell.op());
+             auto* memo = shell.descriptionsWindow()->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+             ui::showForm(shell.descriptionsWindow());
              QApplication::processEvents();
              EXPECT_EQ(memo->document()->blockCount(), 2); // the line, then the empty one after its end
              const QString text = memo->toPlainText();

@@ -1,7 +1,6 @@
 #include "app/Shell.h"
-#include "data/SelectedSection.h"
-#include "plan/TPlany.h"
-#include "sections/TPrzeglad.h"
+#include "plan/PlanWindow.h"
+#include "sections/ReviewWindow.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Modal.h"
 #include "tests/support/Station.h"
@@ -69,7 +68,8 @@ protected:
         writeFiles();
         seen = withModals([&] { shell = std::make_unique<app::Shell>(); });
         shell->start();
-        plan = shell->plany();
+        plan = shell->planWindow();
+        QObject::connect(plan, &plan::PlanWindow::sectionClicked, [this](const QString& s) { clicked = s; });
     }
 
     std::vector<int> visibleMarkers() const
@@ -89,22 +89,23 @@ protected:
         return r;
     }
     void clickMarker(int n) { QTest::mouseClick(plan->marker(n), Qt::LeftButton, {}, QPoint(5, 5)); }
-    QString reviewName() const { return shell->przeglad()->findChild<QLabel*>(QStringLiteral("DBText1"))->text(); }
+    QString reviewName() const { return shell->reviewWindow()->findChild<QLabel*>(QStringLiteral("DBText1"))->text(); }
 
     testing_support::TempDir dir;
     std::vector<testing_support::SeenModal> seen;
     std::unique_ptr<app::Shell> shell;
-    plan::TPlany* plan = nullptr;
+    plan::PlanWindow* plan = nullptr;
+    QString clicked; // the section the last marker click handed over
 };
 
 TEST_F(PlanWindow, StartsOnKzn1WithItsTwelveMarkers)
 {
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(visibleMarkers(), range(1, 12));
-    EXPECT_TRUE(plan->Image1()->isVisible());
-    EXPECT_FALSE(plan->Image2()->isVisible());
-    EXPECT_EQ(plan->Image1()->geometry(), QRect(7, -22, 1185, 498));
-    EXPECT_EQ(plan->Image2()->geometry(), QRect(8, 0, 1000, 400)); // the bitmap's size
+    EXPECT_TRUE(plan->kzn1Picture()->isVisible());
+    EXPECT_FALSE(plan->kznPicture()->isVisible());
+    EXPECT_EQ(plan->kzn1Picture()->geometry(), QRect(7, -22, 1185, 498));
+    EXPECT_EQ(plan->kznPicture()->geometry(), QRect(8, 0, 1000, 400)); // the bitmap's size
     for (int n = 1; n <= 12; ++n)
         EXPECT_EQ(ui::background(plan->marker(n)), QColor(255, 255, 130)) << n;
     EXPECT_EQ(plan->marker(1)->text(), QStringLiteral(" ?"));
@@ -131,8 +132,8 @@ TEST_F(PlanWindow, PlanCommandsFromEitherState)
     for (const auto& s : steps) {
         testing_support::chooseMenu(plan, {kzn1, QString::fromLatin1(s.command)});
         EXPECT_EQ(visibleMarkers(), s.markers) << s.command;
-        EXPECT_EQ(plan->Image1()->isVisible(), s.image1) << s.command;
-        EXPECT_EQ(plan->Image2()->isVisible(), !s.image1) << s.command;
+        EXPECT_EQ(plan->kzn1Picture()->isVisible(), s.image1) << s.command;
+        EXPECT_EQ(plan->kznPicture()->isVisible(), !s.image1) << s.command;
         EXPECT_EQ(plan->showKzn1Markers, s.image1);
         EXPECT_EQ(plan->showKznMarkers, !s.image1);
     }
@@ -144,16 +145,16 @@ TEST_F(PlanWindow, PlanCommandsFromEitherState)
 TEST_F(PlanWindow, BothIt1MarkersLoadTheSameSection)
 {
     clickMarker(6);
-    EXPECT_EQ(data::selectedSection(), QStringLiteral("IT1"));
-    EXPECT_TRUE(shell->przeglad()->isVisible());
+    EXPECT_EQ(clicked, QStringLiteral("IT1"));
+    EXPECT_TRUE(shell->reviewWindow()->isVisible());
     EXPECT_EQ(reviewName(), QStringLiteral("IT1"));
-    shell->przeglad()->hide();
-    data::selectedSection().clear();
+    shell->reviewWindow()->hide();
+    clicked.clear();
     testing_support::chooseMenu(plan, {kzn1, QStringLiteral("Kzn")});
     clickMarker(26);
-    EXPECT_EQ(data::selectedSection(), QStringLiteral("IT1"));
-    EXPECT_TRUE(shell->przeglad()->isVisible());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(shell->przeglad()));
+    EXPECT_EQ(clicked, QStringLiteral("IT1"));
+    EXPECT_TRUE(shell->reviewWindow()->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(shell->reviewWindow()));
 }
 
 TEST_F(PlanWindow, AClickWhileTheReviewIsShownReloadsIt)
@@ -164,7 +165,7 @@ TEST_F(PlanWindow, AClickWhileTheReviewIsShownReloadsIt)
     ASSERT_TRUE(QTest::qWaitForWindowActive(plan));
     clickMarker(6);
     EXPECT_EQ(reviewName(), QStringLiteral("IT1"));
-    EXPECT_TRUE(QTest::qWaitForWindowActive(shell->przeglad()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(shell->reviewWindow()));
 }
 
 TEST_F(PlanWindow, AMarkerWhoseSectionIsMissingLeavesTheReviewHidden)
@@ -172,19 +173,19 @@ TEST_F(PlanWindow, AMarkerWhoseSectionIsMissingLeavesTheReviewHidden)
     const auto boxes = withModals([&] { clickMarker(2); }); // ITB has no row here
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("'' is not a valid integer value."));
-    EXPECT_EQ(data::selectedSection(), QStringLiteral("ITB"));
-    EXPECT_FALSE(shell->przeglad()->isVisible());
-    EXPECT_TRUE(shell->przeglad()->planMode());
+    EXPECT_EQ(clicked, QStringLiteral("ITB"));
+    EXPECT_FALSE(shell->reviewWindow()->isVisible());
+    EXPECT_TRUE(shell->reviewWindow()->planMode());
 }
 
 TEST_F(PlanWindow, APressReleasedElsewhereDoesNothingAndADoubleClickIsOneClick)
 {
-    QSignalSpy clicks(plan, &plan::TPlany::sectionClicked);
+    QSignalSpy clicks(plan, &plan::PlanWindow::sectionClicked);
     ui::ClickLabel* marker = plan->marker(1);
     QTest::mousePress(marker, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(marker, Qt::LeftButton, {}, QPoint(40, 40));
     EXPECT_EQ(clicks.count(), 0);
-    EXPECT_FALSE(shell->przeglad()->isVisible());
+    EXPECT_FALSE(shell->reviewWindow()->isVisible());
     QTest::mouseClick(marker, Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_EQ(clicks.count(), 0);
     // A double click as the platform delivers it: press, release, double click, release.
@@ -195,7 +196,7 @@ TEST_F(PlanWindow, APressReleasedElsewhereDoesNothingAndADoubleClickIsOneClick)
     QApplication::sendEvent(marker, &dbl);
     QTest::mouseRelease(marker, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(clicks.count(), 1);
-    EXPECT_TRUE(shell->przeglad()->isVisible());
+    EXPECT_TRUE(shell->reviewWindow()->isVisible());
 }
 
 TEST_F(PlanWindow, ScrollRangeFollowsTheVisiblePlan)
@@ -208,7 +209,7 @@ TEST_F(PlanWindow, ScrollRangeFollowsTheVisiblePlan)
     EXPECT_EQ(plan->canvas()->minimumSize(), QSize(7 + 1185, 498 - 22));
     area->verticalScrollBar()->setValue(0);
     // The top 22 rows of the picture lie above 0 and cannot be scrolled into view.
-    EXPECT_EQ(plan->Image1()->mapTo(plan->canvas(), QPoint(0, 22)), QPoint(7, 0));
+    EXPECT_EQ(plan->kzn1Picture()->mapTo(plan->canvas(), QPoint(0, 22)), QPoint(7, 0));
     area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
     EXPECT_EQ(plan->marker(6)->mapTo(plan->canvas(), QPoint(0, 0)), QPoint(765, 373)); // markers move with the picture
     testing_support::chooseMenu(plan, {kzn1, QStringLiteral("Kzn")});
@@ -241,14 +242,14 @@ TEST_F(PlanWithoutKzn1, TheMessageComesFirstThenNoPictureForTheWholeRun)
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, QStringLiteral("Cannot open file kzn1.bmp."));
     EXPECT_EQ(seen[0].icon, QMessageBox::Critical);
-    EXPECT_TRUE(plan->Image1()->image().isNull());
-    EXPECT_TRUE(plan->Image2()->image().isNull());
-    EXPECT_TRUE(plan->Image1()->isVisibleTo(plan));
-    EXPECT_TRUE(plan->Image2()->isVisibleTo(plan));
+    EXPECT_TRUE(plan->kzn1Picture()->image().isNull());
+    EXPECT_TRUE(plan->kznPicture()->image().isNull());
+    EXPECT_TRUE(plan->kzn1Picture()->isVisibleTo(plan));
+    EXPECT_TRUE(plan->kznPicture()->isVisibleTo(plan));
     EXPECT_EQ(visibleMarkers(), range(1, 12));
     testing_support::chooseMenu(plan, {kzn1, QStringLiteral("Kzn")});
     EXPECT_EQ(visibleMarkers(), range(13, 27));
-    EXPECT_TRUE(plan->Image2()->image().isNull());
+    EXPECT_TRUE(plan->kznPicture()->image().isNull());
 }
 
 class PlanWithBadKzn : public PlanWindow {
@@ -265,8 +266,8 @@ TEST_F(PlanWithBadKzn, TheReadersMessageAndKzn1FullySetUp)
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FALSE(seen[0].text.isEmpty());
     EXPECT_TRUE(seen[0].text.endsWith(QLatin1Char('.')));
-    EXPECT_FALSE(plan->Image1()->image().isNull());
-    EXPECT_FALSE(plan->Image2()->isVisible());
+    EXPECT_FALSE(plan->kzn1Picture()->image().isNull());
+    EXPECT_FALSE(plan->kznPicture()->isVisible());
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "app/Shell.h"
 #include "data/Table.h"
-#include "eot/TForm1.h"
-#include "plan/TPlany.h"
-#include "sections/TOdcinki.h"
-#include "sections/TPasswordDlg.h"
-#include "sections/TWpis.h"
+#include "eot/FinderWindow.h"
+#include "plan/PlanWindow.h"
+#include "sections/SectionEntryWindow.h"
+#include "sections/AccessCodeDialog.h"
+#include "sections/ProgrammerEntryWindow.h"
 #include "tests/sections/EntryTestSupport.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Station.h"
@@ -47,32 +47,32 @@ protected:
 
     void showSectionEntry()
     {
-        testing_support::chooseMenu(shell->plany(), {QStringLiteral("TABLICE    "), QStringLiteral("Przegląd odc.")});
-        ASSERT_TRUE(shell->odcinki()->isVisible());
+        testing_support::chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("Przegląd odc.")});
+        ASSERT_TRUE(shell->sectionEntryWindow()->isVisible());
     }
     void showFinder()
     {
-        testing_support::chooseMenu(shell->plany(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
-        ASSERT_TRUE(shell->form1()->isVisible());
+        testing_support::chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
+        ASSERT_TRUE(shell->finderWindow()->isVisible());
     }
 
     // "Dla programisty" › "Wpis" of the window that holds the lock.
     std::vector<SeenModal> ask(Lock lock, const testing_support::Responder& respond)
     {
-        QMainWindow* window = lock == Lock::Section ? static_cast<QMainWindow*>(shell->odcinki())
-                                                    : static_cast<QMainWindow*>(shell->form1());
+        QMainWindow* window = lock == Lock::Section ? static_cast<QMainWindow*>(shell->sectionEntryWindow())
+                                                    : static_cast<QMainWindow*>(shell->finderWindow());
         return withModals([&] { testing_support::chooseMenu(window, {QStringLiteral("Dla programisty"), QStringLiteral("Wpis")}); },
                           respond);
     }
 
-    bool sectionWritable() const { return shell->odcinki()->table()->canModify(); }
+    bool sectionWritable() const { return shell->sectionEntryWindow()->table()->canModify(); }
     QString shownSection() const
     {
-        return shell->odcinki()->findChild<QLineEdit*>(QStringLiteral("EditODCINEK"))->text();
+        return shell->sectionEntryWindow()->findChild<QLineEdit*>(QStringLiteral("EditODCINEK"))->text();
     }
     QToolButton* navigatorButton(ui::NavigatorButton which) const
     {
-        return shell->odcinki()->findChild<ui::DbNavigator*>(QStringLiteral("DBNavigator"))->button(which);
+        return shell->sectionEntryWindow()->findChild<ui::DbNavigator*>(QStringLiteral("DBNavigator"))->button(which);
     }
 
     testing_support::TempDir dir;
@@ -139,9 +139,9 @@ TEST_P(LockMatrix, OpensOnlyOnItsOwnCode)
         EXPECT_EQ(sectionWritable(), c.opens);
         EXPECT_EQ(navigatorButton(ui::NavigatorButton::Insert)->isEnabled(), c.opens);
         EXPECT_EQ(shownSection(), QStringLiteral("A1"));
-        EXPECT_FALSE(shell->wpis()->isVisible());
+        EXPECT_FALSE(shell->programmerEntryWindow()->isVisible());
     } else {
-        EXPECT_EQ(shell->wpis()->isVisible(), c.opens);
+        EXPECT_EQ(shell->programmerEntryWindow()->isVisible(), c.opens);
         EXPECT_FALSE(sectionWritable());
     }
 }
@@ -157,20 +157,20 @@ TEST_F(Locks, PromptComesUpEmptyWithTheFocusAndMasksWhatIsTyped)
     QWidget* focusAtShow = nullptr;
     QString masked;
     const auto seen = ask(Lock::Section, [&](QWidget* modal) {
-        if (auto* prompt = qobject_cast<sections::TPasswordDlg*>(modal)) {
-            textAtShow = prompt->Password()->text();
+        if (auto* prompt = qobject_cast<sections::AccessCodeDialog*>(modal)) {
+            textAtShow = prompt->codeEdit()->text();
             focusAtShow = QApplication::focusWidget();
-            entry_test::typeText(prompt->Password(), QStringLiteral("mewakul"));
-            masked = prompt->Password()->displayText();
+            entry_test::typeText(prompt->codeEdit(), QStringLiteral("mewakul"));
+            masked = prompt->codeEdit()->displayText();
         }
         entry_test::typeCode(QString(), CloseBy::Ok)(modal);
     });
     EXPECT_EQ(textAtShow, QString());
-    EXPECT_EQ(focusAtShow, shell->passwordDlg()->Password());
+    EXPECT_EQ(focusAtShow, shell->accessCodeDialog()->codeEdit());
     EXPECT_EQ(masked, QStringLiteral("*******"));
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_TRUE(sectionWritable());
-    EXPECT_FALSE(shell->passwordDlg()->isVisible());
+    EXPECT_FALSE(shell->accessCodeDialog()->isVisible());
 }
 
 TEST_F(Locks, SectionLockOpenedTwiceGoesBackToTheFirstRowAndDropsAnEdit)
@@ -178,15 +178,15 @@ TEST_F(Locks, SectionLockOpenedTwiceGoesBackToTheFirstRowAndDropsAnEdit)
     showSectionEntry();
     ask(Lock::Section, entry_test::typeCode(QStringLiteral("mewakul")));
     entry_test::click(navigatorButton(ui::NavigatorButton::Last));
-    auto* uwagi = shell->odcinki()->findChild<QLineEdit*>(QStringLiteral("EditUWAGI"));
+    auto* uwagi = shell->sectionEntryWindow()->findChild<QLineEdit*>(QStringLiteral("EditUWAGI"));
     entry_test::click(uwagi);
     entry_test::typeText(uwagi, QStringLiteral("xyz"));
-    ASSERT_EQ(shell->odcinki()->table()->state(), data::DataSet::State::Edit);
+    ASSERT_EQ(shell->sectionEntryWindow()->table()->state(), data::DataSet::State::Edit);
 
     const auto seen = ask(Lock::Section, entry_test::typeCode(QStringLiteral("mewakul")));
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_TRUE(sectionWritable());
-    EXPECT_EQ(shell->odcinki()->table()->state(), data::DataSet::State::Browse);
+    EXPECT_EQ(shell->sectionEntryWindow()->table()->state(), data::DataSet::State::Browse);
     EXPECT_EQ(shownSection(), QStringLiteral("A1"));
     EXPECT_EQ(uwagi->text(), QString());
     EXPECT_EQ(entry_test::rowsByDataSet(dir.file(QStringLiteral("ODCINKI.DBF")), {{"UWAGI", data::FieldKind::Text, 50}}),
@@ -197,8 +197,8 @@ TEST_F(Locks, SectionTableStaysWritableWhenTheWindowIsShownAgain)
 {
     showSectionEntry();
     ask(Lock::Section, entry_test::typeCode(QStringLiteral("mewakul")));
-    entry_test::click(shell->odcinki()->findChild<QWidget*>(QStringLiteral("BitBtn1")));
-    ASSERT_FALSE(shell->odcinki()->isVisible());
+    entry_test::click(shell->sectionEntryWindow()->findChild<QWidget*>(QStringLiteral("BitBtn1")));
+    ASSERT_FALSE(shell->sectionEntryWindow()->isVisible());
     showSectionEntry();
     EXPECT_TRUE(sectionWritable());
     EXPECT_TRUE(navigatorButton(ui::NavigatorButton::Edit)->isEnabled());
@@ -208,32 +208,32 @@ TEST_F(Locks, ProgrammersWindowAsksAgainAfterItWasClosed)
 {
     showFinder();
     ask(Lock::Programmer, entry_test::typeCode(QStringLiteral("736294")));
-    ASSERT_TRUE(shell->wpis()->isVisible());
-    shell->wpis()->close();
-    ASSERT_FALSE(shell->wpis()->isVisible());
+    ASSERT_TRUE(shell->programmerEntryWindow()->isVisible());
+    shell->programmerEntryWindow()->close();
+    ASSERT_FALSE(shell->programmerEntryWindow()->isVisible());
 
     auto seen = ask(Lock::Programmer, entry_test::typeCode(QStringLiteral("736290")));
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].objectName, QStringLiteral("PasswordDlg"));
     EXPECT_EQ(seen[1].text, refusalText);
-    EXPECT_FALSE(shell->wpis()->isVisible());
+    EXPECT_FALSE(shell->programmerEntryWindow()->isVisible());
 
     seen = ask(Lock::Programmer, entry_test::typeCode(QStringLiteral("736294")));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].objectName, QStringLiteral("PasswordDlg"));
-    EXPECT_TRUE(shell->wpis()->isVisible());
+    EXPECT_TRUE(shell->programmerEntryWindow()->isVisible());
 }
 
 TEST_F(Locks, ProgrammersWindowAlreadyShownComesToTheFront)
 {
     showFinder();
     ask(Lock::Programmer, entry_test::typeCode(QStringLiteral("736294")));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(shell->wpis()));
-    shell->form1()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(shell->form1()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell->programmerEntryWindow()));
+    shell->finderWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell->finderWindow()));
     const auto seen = ask(Lock::Programmer, entry_test::typeCode(QStringLiteral("736294")));
     EXPECT_EQ(seen.size(), 1u);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(shell->wpis()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(shell->programmerEntryWindow()));
 }
 
 // A click that comes from the window system, as a person's would.
@@ -251,7 +251,7 @@ void systemClick(QWidget* widget)
 TEST_F(Locks, WhileThePromptIsUpNoOtherWindowTakesInput)
 {
     showSectionEntry();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(shell->odcinki()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell->sectionEntryWindow()));
     QToolButton* next = navigatorButton(ui::NavigatorButton::Next);
     systemClick(next);
     ASSERT_EQ(shownSection(), QStringLiteral("A2")) << "the click reaches the window when nothing is modal";
@@ -259,10 +259,10 @@ TEST_F(Locks, WhileThePromptIsUpNoOtherWindowTakesInput)
     bool promptWasModal = false;
     QString shownWhilePrompt;
     const auto seen = ask(Lock::Section, [&](QWidget* modal) {
-        if (modal == shell->passwordDlg()) {
+        if (modal == shell->accessCodeDialog()) {
             promptWasModal = QApplication::activeModalWidget() == modal;
             systemClick(next);
-            QMenuBar* bar = shell->plany()->menuBar();
+            QMenuBar* bar = shell->planWindow()->menuBar();
             systemClick(bar, bar->actionGeometry(bar->actions().first()).center());
             shownWhilePrompt = shownSection();
         }

@@ -1,9 +1,9 @@
 #include "app/Shell.h"
 #include "data/Failure.h"
 #include "data/Table.h"
-#include "eot/TForm1.h"
-#include "plan/TPlany.h"
-#include "sections/TWpis.h"
+#include "eot/FinderWindow.h"
+#include "plan/PlanWindow.h"
+#include "sections/ProgrammerEntryWindow.h"
 #include "tests/sections/EntryTestSupport.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Station.h"
@@ -46,14 +46,14 @@ protected:
         testing_support::writeCzestotl(dir.path(), rowsOf(czestotl));
         shell = std::make_unique<app::Shell>();
         shell->start();
-        testing_support::chooseMenu(shell->plany(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
+        testing_support::chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
         const auto seen = withModals(
             [&] {
-                testing_support::chooseMenu(shell->form1(), {QStringLiteral("Dla programisty"), QStringLiteral("Wpis")});
+                testing_support::chooseMenu(shell->finderWindow(), {QStringLiteral("Dla programisty"), QStringLiteral("Wpis")});
             },
             entry_test::typeCode(QStringLiteral("736294")));
         ASSERT_EQ(seen.size(), 1u);
-        window = shell->wpis();
+        window = shell->programmerEntryWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
@@ -145,7 +145,7 @@ protected:
     QStringList mer;
     QStringList czestotl;
     std::unique_ptr<app::Shell> shell;
-    sections::TWpis* window = nullptr;
+    sections::ProgrammerEntryWindow* window = nullptr;
 };
 
 TEST_F(ProgrammerEntry, GridsShowTheirTablesInTheDeclaredColumns)

@@ -1,10 +1,9 @@
 #include "app/Guard.h"
 #include "app/Shell.h"
 #include "data/Query.h"
-#include "data/SelectedSection.h"
 #include "data/Table.h"
-#include "plan/TPlany.h"
-#include "sections/TPrzeglad.h"
+#include "plan/PlanWindow.h"
+#include "sections/ReviewWindow.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Modal.h"
 #include "tests/support/Station.h"
@@ -79,7 +78,7 @@ protected:
         writeTables();
         shell = std::make_unique<app::Shell>();
         shell->start();
-        review = shell->przeglad();
+        review = shell->reviewWindow();
     }
 
     template <class T>
@@ -102,10 +101,7 @@ protected:
     std::vector<testing_support::SeenModal> loadFromPlan(const QString& name)
     {
         return withModals([&] {
-            app::Guard::run([&] {
-                data::selectedSection() = name;
-                review->podcinka();
-            });
+            app::Guard::run([&] { review->loadSection(name); });
         });
     }
 
@@ -126,7 +122,7 @@ protected:
 
     testing_support::TempDir dir;
     std::unique_ptr<app::Shell> shell;
-    sections::TPrzeglad* review = nullptr;
+    sections::ReviewWindow* review = nullptr;
 };
 
 TEST_F(ReviewWindow, StartsInListModeEmptyAndSilver)
@@ -319,7 +315,7 @@ TEST_F(ReviewWindow, CloseButtonHidesAndKeepsTheSection)
     ui::showForm(review);
     QTest::mouseClick(child<QPushButton>("zm"), Qt::LeftButton);
     EXPECT_FALSE(review->isVisible());
-    testing_support::chooseMenu(shell->plany(), {QStringLiteral("TABLICE    "), QStringLiteral("Odcinki - dane")});
+    testing_support::chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("Odcinki - dane")});
     EXPECT_TRUE(review->isVisible());
     EXPECT_EQ(text("DBText1"), QStringLiteral("A3"));
     EXPECT_EQ(text("Edit2"), QStringLiteral("MER 11710/3"));

@@ -1,8 +1,8 @@
 #include "app/Shell.h"
 #include "data/Failure.h"
 #include "data/Table.h"
-#include "plan/TPlany.h"
-#include "sections/TOdcinki.h"
+#include "plan/PlanWindow.h"
+#include "sections/SectionEntryWindow.h"
 #include "tests/sections/EntryTestSupport.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Station.h"
@@ -87,8 +87,8 @@ protected:
     {
         shell = std::make_unique<app::Shell>();
         shell->start();
-        window = shell->odcinki();
-        testing_support::chooseMenu(shell->plany(), {QStringLiteral("TABLICE    "), QStringLiteral("Przegląd odc.")});
+        window = shell->sectionEntryWindow();
+        testing_support::chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("Przegląd odc.")});
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
@@ -152,7 +152,7 @@ protected:
     testing_support::TempDir dir;
     std::vector<QVariantList> rows;
     std::unique_ptr<app::Shell> shell;
-    sections::TOdcinki* window = nullptr;
+    sections::SectionEntryWindow* window = nullptr;
 };
 
 // Each box by name and the column it shows.
@@ -421,7 +421,7 @@ TEST_F(SectionEntry, ClosedWindowKeepsTheRowBeingEdited)
     type("EditUWAGI", QStringLiteral("kept"));
     click(window->findChild<QWidget*>(QStringLiteral("BitBtn1")));
     ASSERT_FALSE(window->isVisible());
-    testing_support::chooseMenu(shell->plany(), {QStringLiteral("TABLICE    "), QStringLiteral("Przegląd odc.")});
+    testing_support::chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("Przegląd odc.")});
     EXPECT_EQ(state(), data::DataSet::State::Edit);
     EXPECT_EQ(box("EditUWAGI")->text(), QStringLiteral("kept"));
     press(Nav::Post);
@@ -481,7 +481,7 @@ TEST_F(SectionEntry, HiddenWindowLetsOthersAtTheRowItEdits)
     other.uwagi->setAsString(QStringLiteral("tam"));
     other.table.post();
 
-    testing_support::chooseMenu(shell->plany(), {QStringLiteral("TABLICE    "), QStringLiteral("Przegląd odc.")});
+    testing_support::chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("Przegląd odc.")});
     EXPECT_EQ(box("EditUWAGI")->text(), QStringLiteral("tu"));
     const auto seen = press(Nav::Post);
     ASSERT_EQ(seen.size(), 1u);

@@ -1,16 +1,15 @@
 #include "app/Shell.h"
-#include "data/SelectedSection.h"
 #include "eot/FrequencyChoice.h"
-#include "eot/TForm1.h"
-#include "plan/TPlany.h"
-#include "sections/TPrzeglad.h"
+#include "eot/FinderWindow.h"
+#include "plan/PlanWindow.h"
+#include "sections/ReviewWindow.h"
 #include "tests/station/StationCopy.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Modal.h"
 #include "tests/support/TempDir.h"
-#include "texts/TDtech.h"
-#include "texts/TNotatki.h"
-#include "texts/TOp.h"
+#include "texts/TechDataWindow.h"
+#include "texts/NotesWindow.h"
+#include "texts/DescriptionsWindow.h"
 #include "ui/ClickLabel.h"
 #include "ui/Picture.h"
 #include "ui/RadioGroup.h"
@@ -58,9 +57,9 @@ protected:
     // (index 0 leaves a group as it stands); the texts of Edit1..Edit3.
     QStringList find(int family, int tx, int r1 = 0, int r2 = 0)
     {
-        eot::TForm1* f = shell->form1();
+        eot::FinderWindow* f = shell->finderWindow();
         if (!f->isVisible())
-            testing_support::chooseMenu(shell->plany(), {tablice, QStringLiteral("EOT")});
+            testing_support::chooseMenu(shell->planWindow(), {tablice, QStringLiteral("EOT")});
         click(child<ui::RadioGroup>(f, "Rt"), family);
         for (const char* g : {"Rn", "Ro1", "Ro2"})
             click(child<ui::RadioGroup>(f, g), 0);
@@ -85,7 +84,7 @@ protected:
 
     QString reviewText(const char* name) const
     {
-        QWidget* w = shell->przeglad()->findChild<QWidget*>(QString::fromLatin1(name));
+        QWidget* w = shell->reviewWindow()->findChild<QWidget*>(QString::fromLatin1(name));
         if (auto* edit = qobject_cast<QLineEdit*>(w))
             return edit->text();
         if (auto* label = qobject_cast<QLabel*>(w))
@@ -125,19 +124,20 @@ SectionRow sectionRow(const QString& name)
 // without a message and shows the modules the finder names for its devices.
 TEST_F(Station, EveryMarkerOpensItsOwnSectionWithBothModules)
 {
-    plan::TPlany* plan = shell->plany();
+    plan::PlanWindow* plan = shell->planWindow();
+    QString name;
+    QObject::connect(plan, &plan::PlanWindow::sectionClicked, [&name](const QString& s) { name = s; });
     for (int n = 1; n <= 27; ++n) {
         const bool kzn1 = n <= 12;
         testing_support::chooseMenu(plan, {tablice, kzn1 ? QStringLiteral("Kzn 1") : QStringLiteral("Kzn")});
         ui::ClickLabel* marker = plan->marker(n);
         ASSERT_TRUE(marker->isVisible()) << n;
         const auto boxes = withModals([&] { QTest::mouseClick(marker, Qt::LeftButton, {}, QPoint(5, 5)); });
-        const QString name = data::selectedSection();
         ASSERT_TRUE(boxes.empty()) << "marker " << n << " (" << name.toStdString() << "): " << boxes.front().text.toStdString();
-        EXPECT_TRUE(shell->przeglad()->isVisible()) << n;
+        EXPECT_TRUE(shell->reviewWindow()->isVisible()) << n;
         EXPECT_EQ(reviewText("DBText1"), name) << n;
 
-        const ui::Picture* image = kzn1 ? plan->Image1() : plan->Image2();
+        const ui::Picture* image = kzn1 ? plan->kzn1Picture() : plan->kznPicture();
         const QPointF centre = QRectF(marker->geometry()).center() - QPointF(image->geometry().topLeft());
         const station::PlanScript script = StationCopy::plan(kzn1 ? QStringLiteral("kzn1") : QStringLiteral("kzn"));
         EXPECT_EQ(script.sectionNear(centre, 4), name) << "marker " << n << " at " << centre.x() << "," << centre.y();
@@ -148,7 +148,7 @@ TEST_F(Station, EveryMarkerOpensItsOwnSectionWithBothModules)
         const QString transmitter = find(row.nadEot == 9 ? 1 : 0, index).value(1);
         EXPECT_EQ(reviewText("Edit1"), shortForm(receiver)) << name.toStdString();
         EXPECT_EQ(reviewText("Edit2"), shortForm(transmitter)) << name.toStdString();
-        shell->przeglad()->hide();
+        shell->reviewWindow()->hide();
     }
 }
 
@@ -197,14 +197,14 @@ TEST_F(Station, EveryDesignationOfTheFinderFindsItsModules)
         }
     }
     EXPECT_TRUE(noted);
-    const auto* memo = child<QPlainTextEdit>(shell->notatki(), "Memo5");
+    const auto* memo = child<QPlainTextEdit>(shell->notesWindow(), "Memo5");
     EXPECT_TRUE(memo->toPlainText().contains(QStringLiteral("EOT- 1......  - nie produkowany")));
 }
 
 // The notes window's list of EOT-7 modules is what the finder shows.
 TEST_F(Station, TheFinderAgreesWithTheNotesOnEot7)
 {
-    const QString notes = child<QPlainTextEdit>(shell->notatki(), "Memo2")->toPlainText();
+    const QString notes = child<QPlainTextEdit>(shell->notesWindow(), "Memo2")->toPlainText();
     const struct {
         int tx;
         const char* line;
@@ -230,8 +230,8 @@ TEST_F(Station, ViewersShowTwentyOnePagesEach)
             EXPECT_TRUE(memo->toPlainText().startsWith(QStringLiteral("%1. ").arg(tab))) << tab;
         }
     };
-    check(shell->op(), [&](int tab, bool& allow) { shell->op()->TabSet1Change(tab, allow); });
-    check(shell->dtech(), [&](int tab, bool& allow) { shell->dtech()->TabSet1Change(tab, allow); });
+    check(shell->descriptionsWindow(), [&](int tab, bool& allow) { shell->descriptionsWindow()->changePage(tab, allow); });
+    check(shell->techDataWindow(), [&](int tab, bool& allow) { shell->techDataWindow()->changePage(tab, allow); });
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "texts/ProgramIcon.h"
-#include "texts/Tinfor.h"
+#include "texts/AboutBox.h"
 #include "ui/FormPlacement.h"
 
 #include <QApplication>
@@ -29,7 +29,7 @@ protected:
         return out;
     }
 
-    texts::Tinfor about;
+    texts::AboutBox about;
 };
 
 TEST_F(AboutBoxTest, NamesTheProgramWithOkFocused)

@@ -1,6 +1,6 @@
 #include "tests/support/TempDir.h"
 #include "tests/texts/TextsTestSupport.h"
-#include "texts/TNotatki.h"
+#include "texts/NotesWindow.h"
 #include "ui/FormPlacement.h"
 #include "ui/WinColor.h"
 
@@ -112,7 +112,7 @@ protected:
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     }
 
-    texts::TNotatki notes;
+    texts::NotesWindow notes;
 };
 
 TEST_F(NotesTest, EveryPageShowsItsTextLineByLine)

@@ -4,8 +4,8 @@
 #include "tests/support/Station.h"
 #include "tests/support/TempDir.h"
 #include "tests/texts/TextsTestSupport.h"
-#include "texts/TDtech.h"
-#include "texts/TOp.h"
+#include "texts/TechDataWindow.h"
+#include "texts/DescriptionsWindow.h"
 #include "ui/FormPlacement.h"
 #include "ui/Handler.h"
 #include "ui/TabStrip.h"
@@ -30,13 +30,13 @@ using texts_testing::memoLines;
 
 // The two viewers differ only in their window and their file names.
 struct OpKind {
-    using Window = texts::TOp;
+    using Window = texts::DescriptionsWindow;
     static QString atCreation() { return QStringLiteral("Spis.Txt"); }
     static QString byTab() { return QStringLiteral("Spis.txt"); }
     static QString page(int n) { return QStringLiteral("U%1.txt").arg(n); }
 };
 struct DtechKind {
-    using Window = texts::TDtech;
+    using Window = texts::TechDataWindow;
     static QString atCreation() { return QStringLiteral("Tspis.Txt"); }
     static QString byTab() { return QStringLiteral("Tspis.txt"); }
     static QString page(int n) { return QStringLiteral("Dte%1.txt").arg(n); }
@@ -59,7 +59,7 @@ public:
     {
         return withModals([this] {
             window = std::make_unique<Window>();
-            app::Guard::run([this] { window->FormCreate(); });
+            app::Guard::run([this] { window->onCreate(); });
         });
     }
     void show() { ui::showForm(window.get()); }
@@ -274,14 +274,14 @@ TEST(ViewerStartUp, FailingContentsPageShowsOneMessageAndStartUpGoesOn)
     EXPECT_EQ(seen[0].text, QStringLiteral("I/O error 1117."));
     ASSERT_TRUE(shell);
     EXPECT_EQ(shell->windows().size(), 10u);
-    const auto* techMemo = shell->dtech()->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
-    const auto* opMemo = shell->op()->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    const auto* techMemo = shell->techDataWindow()->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    const auto* opMemo = shell->descriptionsWindow()->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
     EXPECT_EQ(memoLines(techMemo), QStringList{QStringLiteral("dane techniczne")});
     EXPECT_TRUE(memoLines(opMemo).isEmpty());
-    EXPECT_EQ(shell->op()->findChild<ui::TabStrip*>(QStringLiteral("TabSet1"))->currentIndex(), 0);
+    EXPECT_EQ(shell->descriptionsWindow()->findChild<ui::TabStrip*>(QStringLiteral("TabSet1"))->currentIndex(), 0);
     shell->start();
     EXPECT_TRUE(shell->windows().front()->isVisible());
-    EXPECT_FALSE(shell->op()->isVisible());
+    EXPECT_FALSE(shell->descriptionsWindow()->isVisible());
 }
 
 } // namespace

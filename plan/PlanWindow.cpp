@@ -1,6 +1,5 @@
-#include "plan/TPlany.h"
+#include "plan/PlanWindow.h"
 
-#include "data/SelectedSection.h"
 #include "ui/ClickLabel.h"
 #include "ui/FormFrame.h"
 #include "ui/Menus.h"
@@ -48,7 +47,7 @@ QSize markerSize(int number)
 
 } // namespace
 
-TPlany::TPlany()
+PlanWindow::PlanWindow()
 {
     setObjectName(QStringLiteral("Plany"));
     setWindowTitle(QStringLiteral("Plan stacji"));
@@ -58,13 +57,13 @@ TPlany::TPlany()
     buildPlan();
 }
 
-void TPlany::buildMenu()
+void PlanWindow::buildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* tablice = ui::addMenu(bar, "TABLICE1", QStringLiteral("TABLICE    "));
-    ui::addCommand(tablice, "Kzn11", QStringLiteral("Kzn 1"), [this] { Kzn11Click(); });
-    ui::addCommand(tablice, "cdplanu1", QStringLiteral("Kzn"), [this] { cdplanu1Click(); });
+    ui::addCommand(tablice, "Kzn11", QStringLiteral("Kzn 1"), [this] { showKzn1Plan(); });
+    ui::addCommand(tablice, "cdplanu1", QStringLiteral("Kzn"), [this] { showKznPlan(); });
     ui::addCommand(tablice, "Odcinkidane1", QStringLiteral("Odcinki - dane"), [this] { Q_EMIT reviewRequested(); });
     ui::addCommand(tablice, "OpisSOT1", QStringLiteral("Opis SOT"), [this] { Q_EMIT descriptionsRequested(); });
     ui::addCommand(tablice, "Dane", QStringLiteral("Dane tech SOT"), [this] { Q_EMIT techDataRequested(); });
@@ -76,7 +75,7 @@ void TPlany::buildMenu()
     ui::addBarCommand(bar, "N1", QStringLiteral("ZAMKNIJ"), [this] { Q_EMIT quitRequested(); });
 }
 
-void TPlany::buildPlan()
+void PlanWindow::buildPlan()
 {
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("client"));
@@ -99,18 +98,18 @@ void TPlany::buildPlan()
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             ui::setBackground(label, ui::winColor(colour));
             ui::setTextColor(label, ui::winColor(0x000000FF));
-            label->setClickHandler([this, n] { LabelClick(n); });
+            label->setClickHandler([this, n] { markerClicked(n); });
             markers_[size_t(n - 1)] = label;
         }
     };
-    image1_ = new ui::Picture("Image1", canvas_, QRect(7, -22, 1185, 498));
+    kzn1Picture_ = new ui::Picture("Image1", canvas_, QRect(7, -22, 1185, 498));
     makeMarkers(1, 12, kzn1MarkerColour);
-    image2_ = new ui::Picture("Image2", canvas_, QRect(8, 0, 1166, 422));
+    kznPicture_ = new ui::Picture("Image2", canvas_, QRect(8, 0, 1166, 422));
     makeMarkers(13, 27, kznMarkerColour);
     updateScrollRange();
 }
 
-void TPlany::updateScrollRange()
+void PlanWindow::updateScrollRange()
 {
     int right = 0;
     int bottom = 0;
@@ -123,7 +122,7 @@ void TPlany::updateScrollRange()
     canvas_->setMinimumSize(right, bottom);
 }
 
-void TPlany::ukryj()
+void PlanWindow::applyMarkerVisibility()
 {
     for (int n = 1; n <= 12; ++n)
         marker(n)->setVisible(showKzn1Markers);
@@ -132,41 +131,40 @@ void TPlany::ukryj()
     updateScrollRange();
 }
 
-void TPlany::FormCreate()
+void PlanWindow::onCreate()
 {
     showKzn1Markers = true;
     showKznMarkers = false;
-    ukryj();
-    image1_->loadFromFile(QStringLiteral("kzn1.bmp"));
-    image1_->show();
-    image2_->hide();
+    applyMarkerVisibility();
+    kzn1Picture_->loadFromFile(QStringLiteral("kzn1.bmp"));
+    kzn1Picture_->show();
+    kznPicture_->hide();
     updateScrollRange();
-    image2_->loadFromFile(QStringLiteral("kzn.bmp"));
+    kznPicture_->loadFromFile(QStringLiteral("kzn.bmp"));
     updateScrollRange();
 }
 
-void TPlany::Kzn11Click()
+void PlanWindow::showKzn1Plan()
 {
     showKzn1Markers = true;
-    image1_->show();
-    image2_->hide();
+    kzn1Picture_->show();
+    kznPicture_->hide();
     showKznMarkers = false;
-    ukryj();
+    applyMarkerVisibility();
 }
 
-void TPlany::cdplanu1Click()
+void PlanWindow::showKznPlan()
 {
     showKzn1Markers = false;
-    image1_->hide();
-    image2_->show();
+    kzn1Picture_->hide();
+    kznPicture_->show();
     showKznMarkers = true;
-    ukryj();
+    applyMarkerVisibility();
 }
 
-void TPlany::LabelClick(int number)
+void PlanWindow::markerClicked(int number)
 {
-    data::selectedSection() = QString::fromLatin1(markerTable[size_t(number - 1)].section);
-    Q_EMIT sectionClicked();
+    Q_EMIT sectionClicked(QString::fromLatin1(markerTable[size_t(number - 1)].section));
 }
 
 } // namespace plan

@@ -9,14 +9,14 @@ class QMdiArea;
 namespace texts {
 
 // The device descriptions window, a multiple-document frame that never holds a document.
-class TOp : public QMainWindow {
+class DescriptionsWindow : public QMainWindow {
     Q_OBJECT
 public:
-    TOp();
+    DescriptionsWindow();
 
-    void FormCreate();
-    void TabSet1Change(int newTab, bool& allowChange);
-    void otwplik();
+    void onCreate();
+    void changePage(int newTab, bool& allowChange);
+    void loadPage();
 
     const PageViewer& viewer() const { return viewer_; }
 

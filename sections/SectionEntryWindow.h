@@ -20,20 +20,20 @@ namespace sections {
 // The section data-entry window: the section table one row at a time in
 // edit boxes, with a navigator. Read-only until the section-table lock is
 // opened; writable from then on for the rest of the run.
-class TOdcinki : public QMainWindow {
+class SectionEntryWindow : public QMainWindow {
     Q_OBJECT
 public:
-    TOdcinki();
+    SectionEntryWindow();
 
-    void FormCreate();
-    void BitBtn1Click();
-    void Wpis1Click();
+    void onCreate();
+    void closeWindow();
+    void requestLock();
     // The section-table lock was opened: close, switch ReadOnly off, open
     // again. A table that cannot open stays closed (empty boxes, a disabled
     // navigator) and the failure goes on to the caller.
     void unlock();
 
-    data::Table* table() const { return Table1; }
+    data::Table* table() const { return sectionTable; }
 
 Q_SIGNALS:
     // "Dla programisty" › "Wpis": the section-table lock.
@@ -51,13 +51,13 @@ private:
     void buildNeighbourRows(QWidget* box);
     void orderTabs(QWidget* box);
 
-    data::Table* Table1;
-    data::DataSource* DataSource1;
-    ui::Panel* Panel1;
-    ui::DbNavigator* DBNavigator;
-    QPushButton* BitBtn1;
-    ui::Panel* Panel2;
-    QScrollArea* ScrollBox;
+    data::Table* sectionTable;
+    data::DataSource* sectionSource;
+    ui::Panel* navigatorPanel;
+    ui::DbNavigator* navigator;
+    QPushButton* closeButton;
+    ui::Panel* editPanel;
+    QScrollArea* scrollBox;
     bool shown_ = false;
 };
 

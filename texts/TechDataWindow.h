@@ -7,14 +7,14 @@
 namespace texts {
 
 // The technical data window.
-class TDtech : public QWidget {
+class TechDataWindow : public QWidget {
     Q_OBJECT
 public:
-    TDtech();
+    TechDataWindow();
 
-    void FormCreate();
-    void TabSet1Change(int newTab, bool& allowChange);
-    void Dotwplik();
+    void onCreate();
+    void changePage(int newTab, bool& allowChange);
+    void loadPage();
 
     const PageViewer& viewer() const { return viewer_; }
 

@@ -1,4 +1,4 @@
-#include "texts/TDtech.h"
+#include "texts/TechDataWindow.h"
 
 #include "texts/Memo.h"
 #include "ui/FormFrame.h"
@@ -15,7 +15,7 @@ constexpr std::uint32_t windowColor = 0x00DB79F0;
 constexpr std::uint32_t memoColor = 0x00CAFDD7;
 } // namespace
 
-TDtech::TDtech()
+TechDataWindow::TechDataWindow()
     : viewer_(this, {QStringLiteral("Tspis.Txt"), QStringLiteral("Tspis.txt"), QStringLiteral("Dte")})
 {
     setObjectName(QStringLiteral("Dtech"));
@@ -29,20 +29,20 @@ TDtech::TDtech()
     Memo::setColor(viewer_.memo(), ui::winColor(memoColor));
     // The strip keeps its own colours: button face, dithered.
     viewer_.tabs()->setGeometry(16, 352, 425, 21);
-    viewer_.tabs()->setChangeHandler([this](int newTab, bool& allow) { TabSet1Change(newTab, allow); });
+    viewer_.tabs()->setChangeHandler([this](int newTab, bool& allow) { changePage(newTab, allow); });
 }
 
-void TDtech::FormCreate()
+void TechDataWindow::onCreate()
 {
     viewer_.create();
 }
 
-void TDtech::TabSet1Change(int newTab, bool& allowChange)
+void TechDataWindow::changePage(int newTab, bool& allowChange)
 {
     viewer_.change(newTab, allowChange);
 }
 
-void TDtech::Dotwplik()
+void TechDataWindow::loadPage()
 {
     viewer_.load();
 }

@@ -1,4 +1,4 @@
-#include "texts/Tinfor.h"
+#include "texts/AboutBox.h"
 
 #include "texts/OkButton.h"
 #include "texts/ProgramIcon.h"
@@ -28,7 +28,7 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, int 
 }
 } // namespace
 
-Tinfor::Tinfor() : okButton_(new OkButton(this))
+AboutBox::AboutBox() : okButton_(new OkButton(this))
 {
     setObjectName(QStringLiteral("infor"));
     setWindowTitle(QStringLiteral("Informacja o programie"));
@@ -45,10 +45,10 @@ Tinfor::Tinfor() : okButton_(new OkButton(this))
     ui::setTextColor(okButton_, Qt::black);
     okButton_->setDefault(true);
     okButton_->setFocus(); // the active control when the box is shown
-    connect(okButton_, &QPushButton::clicked, this, ui::guarded([this] { OKButtonClick(); }));
+    connect(okButton_, &QPushButton::clicked, this, ui::guarded([this] { closeBox(); }));
 }
 
-void Tinfor::buildPanel()
+void AboutBox::buildPanel()
 {
     // Outer bevel lowered, inner bevel raised.
     auto* panel = new QFrame(this);
@@ -75,13 +75,13 @@ void Tinfor::buildPanel()
     comments->setGeometry(52, 94, 167, 39);
 }
 
-void Tinfor::OKButtonClick()
+void AboutBox::closeBox()
 {
     close();
 }
 
 // A dialog frame closes on Escape only through a Cancel button, which this box has not.
-void Tinfor::keyPressEvent(QKeyEvent* event)
+void AboutBox::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();

@@ -1,4 +1,4 @@
-#include "texts/TNotatki.h"
+#include "texts/NotesWindow.h"
 
 #include "texts/Memo.h"
 #include "texts/NotePage.h"
@@ -18,7 +18,7 @@
 
 namespace texts {
 
-TNotatki::TNotatki() : notebook_(new QTabWidget(this))
+NotesWindow::NotesWindow() : notebook_(new QTabWidget(this))
 {
     setObjectName(QStringLiteral("Notatki"));
     setWindowTitle(QStringLiteral("UWAGI O SPRZĘCIE"));
@@ -36,7 +36,7 @@ TNotatki::TNotatki() : notebook_(new QTabWidget(this))
     close->setObjectName(QStringLiteral("Button1"));
     close->setGeometry(328, 8, 89, 25);
     SystemFace::keep(close);
-    connect(close, &QPushButton::clicked, this, ui::guarded([this] { Button1Click(); }));
+    connect(close, &QPushButton::clicked, this, ui::guarded([this] { closeWindow(); }));
 
     notebook_->setObjectName(QStringLiteral("TabbedNotebook1"));
     notebook_->setGeometry(7, 43, 410, 262);
@@ -47,7 +47,7 @@ TNotatki::TNotatki() : notebook_(new QTabWidget(this))
     notebook_->setCurrentIndex(NotePage::firstShown);
 }
 
-void TNotatki::buildPages()
+void NotesWindow::buildPages()
 {
     for (const NotePage& page : NotePage::all()) {
         auto* sheet = new QWidget;
@@ -67,7 +67,7 @@ void TNotatki::buildPages()
     }
 }
 
-void TNotatki::Button1Click()
+void NotesWindow::closeWindow()
 {
     close();
 }

@@ -1,4 +1,4 @@
-#include "sections/TPasswordDlg.h"
+#include "sections/AccessCodeDialog.h"
 
 #include "ui/Controls.h"
 #include "ui/FormFrame.h"
@@ -11,7 +11,7 @@
 
 namespace sections {
 
-TPasswordDlg::TPasswordDlg()
+AccessCodeDialog::AccessCodeDialog()
 {
     setObjectName(QStringLiteral("PasswordDlg"));
     setWindowTitle(QStringLiteral("Password Dialog"));

@@ -20,24 +20,24 @@ namespace eot {
 
 // The EOT finder window: frequency groups for a transmitter and two
 // receivers, the family group, the designation and the MER modules.
-class TForm1 : public QMainWindow {
+class FinderWindow : public QMainWindow {
     Q_OBJECT
 public:
-    TForm1();
+    FinderWindow();
 
-    void FormCreate();
-    void RnClick();
-    void Ro1Click();
-    void Ro2Click();
-    void RtClick();
-    void Button1Click();
-    void Button2Click();
+    void onCreate();
+    void transmitterChanged();
+    void receiver1Changed();
+    void receiver2Changed();
+    void familyChanged();
+    void findDevice();
+    void closeFinder();
 
-    void drodbiornik();
-    void wyczysc();
-    void nazwy();
-    void odczyt();
-    void BOdczyt();
+    void updateReceiver2Visibility();
+    void clearResult();
+    void assignDevices();
+    void lookUpDevice1();
+    void lookUpDevice2();
 
     const FinderState& state() const { return state_; }
 
@@ -62,24 +62,24 @@ private:
 
     FinderState state_;
 
-    ui::RadioGroup* Rn;
-    ui::RadioGroup* Ro1;
-    ui::RadioGroup* Ro2;
-    ui::Panel* Panel1;
-    ui::RadioGroup* Rt;
-    QPushButton* Button1;
-    QPushButton* BitBtn1;
-    QPushButton* Button2;
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QLabel* Label2;
-    QLineEdit* Edit2;
-    QLabel* Label3;
-    QLineEdit* Edit3;
-    data::Query* Query1;
-    data::Query* Query2;
-    data::Query* Query3;
-    data::Query* Query4;
+    ui::RadioGroup* transmitterGroup;
+    ui::RadioGroup* receiver1Group;
+    ui::RadioGroup* receiver2Group;
+    ui::Panel* familyPanel;
+    ui::RadioGroup* familyGroup;
+    QPushButton* findButton;
+    QPushButton* notesButton;
+    QPushButton* closeButton;
+    QLabel* designationLabel;
+    QLineEdit* designationEdit;
+    QLabel* device1Label;
+    QLineEdit* device1Edit;
+    QLabel* device2Label;
+    QLineEdit* device2Edit;
+    data::Query* device1TypeQuery;
+    data::Query* device1VariantQuery;
+    data::Query* device2TypeQuery;
+    data::Query* device2VariantQuery;
 };
 
 } // namespace eot

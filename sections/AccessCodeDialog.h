@@ -7,12 +7,12 @@ class QLineEdit;
 namespace sections {
 
 // The access-code prompt, shown modally by the two locks.
-class TPasswordDlg : public QDialog {
+class AccessCodeDialog : public QDialog {
     Q_OBJECT
 public:
-    TPasswordDlg();
+    AccessCodeDialog();
 
-    QLineEdit* Password() const { return password_; }
+    QLineEdit* codeEdit() const { return password_; }
 
 private:
     QLineEdit* password_;

@@ -24,20 +24,20 @@ namespace sections {
 // The section review window: one section's data from the section table
 // joined with its frequency, the receiver and transmitter modules derived
 // from them, and a panel in the colour of the frequency.
-class TPrzeglad : public QWidget {
+class ReviewWindow : public QWidget {
     Q_OBJECT
 public:
-    TPrzeglad();
+    ReviewWindow();
 
-    void FormCreate();
-    void FormActivate();
-    // Loads the section named by selectedSection (plan mode).
-    void podcinka();
-    void DodcinekChange();
-    void BprzClick();
-    void wmer();
-    void wnad();
-    void Color();
+    void onCreate();
+    void onActivate();
+    // Loads the named section, as the plan asks (plan mode).
+    void loadSection(const QString& name);
+    void sectionPicked();
+    void showSectionList();
+    void showReceiverModule();
+    void showTransmitterModule();
+    void showFrequencyColour();
 
     // Plan mode: the section came from the plan; list mode: from the list.
     bool planMode() const;
@@ -53,21 +53,21 @@ private:
 
     QString lastPicked_;
 
-    data::Table* Table1;
-    data::DataSource* DataSource2;
-    data::Query* Query1;
-    data::DataSource* DataSource1;
-    data::Table* Table2;
+    data::Table* sectionTable;
+    data::DataSource* sectionListSource;
+    data::Query* sectionQuery;
+    data::DataSource* sectionSource;
+    data::Table* frequencyTable;
 
-    ui::Panel* Panel1;
-    ui::Panel* Panel2;
-    ui::Panel* Panel3;
-    ui::Panel* Panel4;
-    ui::DbLookupCombo* Dodcinek;
-    QPushButton* zm;
-    QPushButton* Bprz;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
+    ui::Panel* namePanel;
+    ui::Panel* dataPanel;
+    ui::Panel* listPanel;
+    ui::Panel* modulePanel;
+    ui::DbLookupCombo* sectionList;
+    QPushButton* closeButton;
+    QPushButton* reviewButton;
+    QLineEdit* receiverEdit;
+    QLineEdit* transmitterEdit;
 };
 
 } // namespace sections

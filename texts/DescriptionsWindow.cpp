@@ -1,4 +1,4 @@
-#include "texts/TOp.h"
+#include "texts/DescriptionsWindow.h"
 
 #include "texts/Memo.h"
 #include "ui/FormFrame.h"
@@ -20,7 +20,7 @@ constexpr std::uint32_t memoColor = 0x00C9FEFD;
 constexpr std::uint32_t activeBorder = 0x00B4B4B4; // clActiveBorder of the standard Windows scheme
 } // namespace
 
-TOp::TOp()
+DescriptionsWindow::DescriptionsWindow()
     : documents_(new QMdiArea),
       viewer_(documents_, {QStringLiteral("Spis.Txt"), QStringLiteral("Spis.txt"), QStringLiteral("U")})
 {
@@ -42,10 +42,10 @@ TOp::TOp()
     viewer_.tabs()->setGeometry(16, 344, 425, 17);
     viewer_.tabs()->setBackgroundColor(ui::winColor(activeBorder));
     viewer_.tabs()->setDithered(false);
-    viewer_.tabs()->setChangeHandler([this](int newTab, bool& allow) { TabSet1Change(newTab, allow); });
+    viewer_.tabs()->setChangeHandler([this](int newTab, bool& allow) { changePage(newTab, allow); });
 }
 
-void TOp::buildMenu()
+void DescriptionsWindow::buildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
@@ -54,17 +54,17 @@ void TOp::buildMenu()
     ui::addCommand(tablice, "Uwagi1", QStringLiteral("Uwagi"), {});
 }
 
-void TOp::FormCreate()
+void DescriptionsWindow::onCreate()
 {
     viewer_.create();
 }
 
-void TOp::TabSet1Change(int newTab, bool& allowChange)
+void DescriptionsWindow::changePage(int newTab, bool& allowChange)
 {
     viewer_.change(newTab, allowChange);
 }
 
-void TOp::otwplik()
+void DescriptionsWindow::loadPage()
 {
     viewer_.load();
 }

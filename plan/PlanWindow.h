@@ -15,23 +15,23 @@ namespace plan {
 
 // The station plan window, the program's main window: one of two plan
 // pictures with the markers of its track sections.
-class TPlany : public QMainWindow {
+class PlanWindow : public QMainWindow {
     Q_OBJECT
 public:
-    TPlany();
+    PlanWindow();
 
-    void FormCreate();
-    void ukryj();
-    void Kzn11Click();
-    void cdplanu1Click();
+    void onCreate();
+    void applyMarkerVisibility();
+    void showKzn1Plan();
+    void showKznPlan();
     // The click of marker `number` (1 to 27).
-    void LabelClick(int number);
+    void markerClicked(int number);
 
     bool showKzn1Markers = false;
     bool showKznMarkers = false;
 
-    ui::Picture* Image1() const { return image1_; }
-    ui::Picture* Image2() const { return image2_; }
+    ui::Picture* kzn1Picture() const { return kzn1Picture_; }
+    ui::Picture* kznPicture() const { return kznPicture_; }
     ui::ClickLabel* marker(int number) const { return markers_.at(size_t(number - 1)); }
     QWidget* canvas() const { return canvas_; }
     QScrollArea* scrollArea() const { return scroll_; }
@@ -46,8 +46,8 @@ Q_SIGNALS:
     void sectionEntryRequested();
     void aboutRequested();
     void quitRequested();
-    // A marker stored its section in selectedSection: load it into the review window, then show it.
-    void sectionClicked();
+    // A marker was clicked: load its section into the review window, then show it.
+    void sectionClicked(const QString& section);
 
 private:
     void buildMenu();
@@ -58,8 +58,8 @@ private:
 
     QScrollArea* scroll_;
     QWidget* canvas_;
-    ui::Picture* image1_;
-    ui::Picture* image2_;
+    ui::Picture* kzn1Picture_;
+    ui::Picture* kznPicture_;
     std::array<ui::ClickLabel*, 27> markers_{};
 };
 

@@ -15,13 +15,13 @@ namespace sections {
 
 // The programmer's data-entry window: the module and frequency tables in
 // editable grids, writable from the start.
-class TWpis : public QWidget {
+class ProgrammerEntryWindow : public QWidget {
     Q_OBJECT
 public:
-    TWpis();
+    ProgrammerEntryWindow();
 
-    data::Table* frequencies() const { return Table1; }
-    data::Table* modules() const { return Table2; }
+    data::Table* frequencies() const { return frequencyTable; }
+    data::Table* modules() const { return moduleTable; }
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -30,12 +30,12 @@ private:
     void buildDataSets();
     void buildGrids();
 
-    data::Table* Table1;
-    data::Table* Table2;
-    data::DataSource* DataSource1;
-    data::DataSource* DataSource2;
-    ui::DbGrid* DBGrid2;
-    ui::DbGrid* DBGrid1;
+    data::Table* frequencyTable;
+    data::Table* moduleTable;
+    data::DataSource* frequencySource;
+    data::DataSource* moduleSource;
+    ui::DbGrid* moduleGrid;
+    ui::DbGrid* frequencyGrid;
 };
 
 } // namespace sections

@@ -7,12 +7,12 @@ class QTabWidget;
 namespace texts {
 
 // The equipment notes window: six fixed pages of short notes.
-class TNotatki : public QWidget {
+class NotesWindow : public QWidget {
     Q_OBJECT
 public:
-    TNotatki();
+    NotesWindow();
 
-    void Button1Click();
+    void closeWindow();
 
     QTabWidget* notebook() const { return notebook_; }
 

@@ -1,4 +1,4 @@
-#include "sections/TOdcinki.h"
+#include "sections/SectionEntryWindow.h"
 
 #include "data/DataSource.h"
 #include "data/Table.h"
@@ -44,7 +44,7 @@ const char* const tabOrder[] = {
 
 } // namespace
 
-TOdcinki::TOdcinki()
+SectionEntryWindow::SectionEntryWindow()
 {
     setObjectName(QStringLiteral("Odcinki"));
     setWindowTitle(QStringLiteral("Wpis danych odcinków"));
@@ -56,71 +56,71 @@ TOdcinki::TOdcinki()
     buildMenu();
     buildDataSet();
     buildControls();
-    Table1->open();
+    sectionTable->open();
 }
 
-void TOdcinki::buildMenu()
+void SectionEntryWindow::buildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* programmer = ui::addMenu(bar, "dLAPROGRAMISTY1", QStringLiteral("Dla programisty"));
-    ui::addCommand(programmer, "Wpis1", QStringLiteral("Wpis"), [this] { Wpis1Click(); });
+    ui::addCommand(programmer, "Wpis1", QStringLiteral("Wpis"), [this] { requestLock(); });
 }
 
-void TOdcinki::buildDataSet()
+void SectionEntryWindow::buildDataSet()
 {
-    Table1 = new data::Table(this);
-    Table1->setObjectName(QStringLiteral("Table1"));
-    Table1->setTableName(QStringLiteral("odcinki.dbf"));
-    Table1->setReadOnly(true);
-    declareSectionEntryFields(*Table1);
-    DataSource1 = new data::DataSource(this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    DataSource1->setDataSet(Table1);
+    sectionTable = new data::Table(this);
+    sectionTable->setObjectName(QStringLiteral("Table1"));
+    sectionTable->setTableName(QStringLiteral("odcinki.dbf"));
+    sectionTable->setReadOnly(true);
+    declareSectionEntryFields(*sectionTable);
+    sectionSource = new data::DataSource(this);
+    sectionSource->setObjectName(QStringLiteral("DataSource1"));
+    sectionSource->setDataSet(sectionTable);
 }
 
-void TOdcinki::buildControls()
+void SectionEntryWindow::buildControls()
 {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
 
-    Panel1 = new ui::Panel("Panel1", client, QRect(8, 0, 265, 41), ui::winColor(4467949));
-    Panel1->setFocusPolicy(Qt::ClickFocus);
-    DBNavigator = new ui::DbNavigator("DBNavigator", Panel1, QRect(8, 8, 240, 25));
-    DBNavigator->setDataSource(DataSource1);
+    navigatorPanel = new ui::Panel("Panel1", client, QRect(8, 0, 265, 41), ui::winColor(4467949));
+    navigatorPanel->setFocusPolicy(Qt::ClickFocus);
+    navigator = new ui::DbNavigator("DBNavigator", navigatorPanel, QRect(8, 8, 240, 25));
+    navigator->setDataSource(sectionSource);
 
-    BitBtn1 = ui::makeButton(client, "BitBtn1", QStringLiteral("&ZAMKNIJ"), QRect(312, 0, 105, 33), ui::Glyph::Ignore);
-    BitBtn1->setFont(ui::winFont(QStringLiteral("System"), 11, true));
-    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
+    closeButton = ui::makeButton(client, "BitBtn1", QStringLiteral("&ZAMKNIJ"), QRect(312, 0, 105, 33), ui::Glyph::Ignore);
+    closeButton->setFont(ui::winFont(QStringLiteral("System"), 11, true));
+    connect(closeButton, &QPushButton::clicked, this, ui::guarded([this] { closeWindow(); }));
 
     // A raised panel with a lowered inner bevel four pixels inside it.
-    Panel2 = new ui::Panel("Panel2", client, QRect(8, 48, 409, 217));
-    auto* caption = new QLabel(QStringLiteral("Panel2"), Panel2);
+    editPanel = new ui::Panel("Panel2", client, QRect(8, 48, 409, 217));
+    auto* caption = new QLabel(QStringLiteral("Panel2"), editPanel);
     caption->setAlignment(Qt::AlignCenter);
-    caption->setGeometry(Panel2->rect());
-    auto* inner = new QFrame(Panel2);
+    caption->setGeometry(editPanel->rect());
+    auto* inner = new QFrame(editPanel);
     inner->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     inner->setLineWidth(1);
     inner->setGeometry(5, 5, 409 - 10, 217 - 10);
 
-    ScrollBox = new QScrollArea(Panel2);
-    ScrollBox->setObjectName(QStringLiteral("ScrollBox"));
-    ScrollBox->setGeometry(6, 6, 395, 203);
-    ScrollBox->setFrameShape(QFrame::NoFrame);
+    scrollBox = new QScrollArea(editPanel);
+    scrollBox->setObjectName(QStringLiteral("ScrollBox"));
+    scrollBox->setGeometry(6, 6, 395, 203);
+    scrollBox->setFrameShape(QFrame::NoFrame);
     // Its scroll range (262) is narrower than the box: no bar shows.
-    ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ScrollBox->setWidgetResizable(true);
+    scrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollBox->setWidgetResizable(true);
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("ScrollBoxArea"));
     ui::setBackground(box, ui::winColor(8445728));
-    ScrollBox->setWidget(box);
+    scrollBox->setWidget(box);
     buildScrollBox(box);
     orderTabs(box);
 }
 
-void TOdcinki::buildScrollBox(QWidget* box)
+void SectionEntryWindow::buildScrollBox(QWidget* box)
 {
     struct Row {
         const char* label;
@@ -142,14 +142,14 @@ void TOdcinki::buildScrollBox(QWidget* box)
     };
     for (const Row& r : rows) {
         ui::makeLabel(box, r.label, QString::fromUtf8(r.caption), r.labelAt);
-        dbEdit(box, r.edit, r.editAt, r.width, DataSource1, QString::fromLatin1(r.field));
+        dbEdit(box, r.edit, r.editAt, r.width, sectionSource, QString::fromLatin1(r.field));
     }
     ui::makeLabel(box, "Label6", QStringLiteral("Odcinki graniczące"), {224, 32});
     ui::makeLabel(box, "Label8", QStringLiteral("EOT"), {336, 32});
     buildNeighbourRows(box);
 }
 
-void TOdcinki::buildNeighbourRows(QWidget* box)
+void SectionEntryWindow::buildNeighbourRows(QWidget* box)
 {
     struct Neighbour {
         const char* label;
@@ -171,14 +171,14 @@ void TOdcinki::buildNeighbourRows(QWidget* box)
         const Neighbour& r = rows[i];
         const int n = i + 1;
         ui::makeLabel(box, r.label, QStringLiteral("Graniczy z:"), {162, r.labelTop});
-        dbEdit(box, r.uGr, {222, r.top}, 20, DataSource1, QStringLiteral("U_GR%1").arg(n));
-        dbEdit(box, r.odGr, {249, r.top}, 40, DataSource1, QStringLiteral("OD_GR%1").arg(n));
-        dbEdit(box, r.gZ, {296, r.gzTop}, 25, DataSource1, QStringLiteral("G_Z%1").arg(n));
-        dbEdit(box, r.e, {328, r.gzTop}, 49, DataSource1, QStringLiteral("E%1").arg(n));
+        dbEdit(box, r.uGr, {222, r.top}, 20, sectionSource, QStringLiteral("U_GR%1").arg(n));
+        dbEdit(box, r.odGr, {249, r.top}, 40, sectionSource, QStringLiteral("OD_GR%1").arg(n));
+        dbEdit(box, r.gZ, {296, r.gzTop}, 25, sectionSource, QStringLiteral("G_Z%1").arg(n));
+        dbEdit(box, r.e, {328, r.gzTop}, 49, sectionSource, QStringLiteral("E%1").arg(n));
     }
 }
 
-void TOdcinki::orderTabs(QWidget* box)
+void SectionEntryWindow::orderTabs(QWidget* box)
 {
     QWidget* previous = nullptr;
     for (const char* name : tabOrder) {
@@ -189,44 +189,44 @@ void TOdcinki::orderTabs(QWidget* box)
     }
 }
 
-// The first focus is on Panel1, the navigator's panel.
-void TOdcinki::showEvent(QShowEvent* event)
+// The first focus is on navigatorPanel, the navigator's panel.
+void SectionEntryWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        Panel1->setFocus();
+        navigatorPanel->setFocus();
     }
 }
 
 // A hidden window keeps its edit, but not the row from other users.
-void TOdcinki::hideEvent(QHideEvent* event)
+void SectionEntryWindow::hideEvent(QHideEvent* event)
 {
-    Table1->releaseRecordLock();
+    sectionTable->releaseRecordLock();
     QMainWindow::hideEvent(event);
 }
 
-void TOdcinki::FormCreate()
+void SectionEntryWindow::onCreate()
 {
-    Table1->open(); // already open: nothing changes
+    sectionTable->open(); // already open: nothing changes
 }
 
 // Closing hides the window; the table keeps its state, its row and an edit.
-void TOdcinki::BitBtn1Click()
+void SectionEntryWindow::closeWindow()
 {
     close();
 }
 
-void TOdcinki::Wpis1Click()
+void SectionEntryWindow::requestLock()
 {
     Q_EMIT sectionLockRequested();
 }
 
-void TOdcinki::unlock()
+void SectionEntryWindow::unlock()
 {
-    Table1->close();
-    Table1->setReadOnly(false);
-    Table1->open();
+    sectionTable->close();
+    sectionTable->setReadOnly(false);
+    sectionTable->open();
 }
 
 } // namespace sections

@@ -7,12 +7,12 @@ namespace texts {
 class OkButton;
 
 // The about box.
-class Tinfor : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    Tinfor();
+    AboutBox();
 
-    void OKButtonClick();
+    void closeBox();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
