@@ -19,7 +19,9 @@ QStringList tabCaptions()
     return captions;
 }
 
-// Keeps the memo's cursor where it is while text goes in at it.
+// Keeps the memo's cursor where it is while text goes in at it. Only its
+// position is kept: the anchor moves past the text, so it is brought back to
+// the position afterwards, or the whole page would stand selected.
 class HeldCursor {
 public:
     explicit HeldCursor(QPlainTextEdit* memo) : memo_(memo) { keep(true); }
@@ -32,6 +34,8 @@ private:
     {
         QTextCursor cursor = memo_->textCursor();
         cursor.setKeepPositionOnInsert(held);
+        if (!held)
+            cursor.clearSelection();
         memo_->setTextCursor(cursor);
     }
     QPlainTextEdit* memo_;

@@ -134,6 +134,18 @@ TEST_F(NotesTest, EveryPageShowsItsTextLineByLine)
     }
 }
 
+TEST_F(NotesTest, EveryPageShowsFromItsTopWithNothingSelected)
+{
+    ui::showForm(&notes);
+    for (int i : {5, 0, 1, 2, 3, 4}) {
+        const ExpectedPage& page = expectedPages()[static_cast<size_t>(i)];
+        choosePage(i);
+        EXPECT_EQ(texts_testing::memoView(memo(page.memo)),
+                  texts_testing::MemoView::fresh(QString::fromUtf16(page.lines.front())))
+            << page.memo;
+    }
+}
+
 TEST_F(NotesTest, TypingIsRefusedOnTheFourReadOnlyPages)
 {
     ui::showForm(&notes);

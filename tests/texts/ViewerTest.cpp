@@ -116,18 +116,48 @@ TYPED_TEST(ViewerTest, EachTabLoadsItsOwnPage)
     }
 }
 
-TYPED_TEST(ViewerTest, ALongPageShowsFromItsTop)
+// After every load a person sees the page from its first line, nothing
+// selected and the caret at the start, whatever the memo showed before:
+// the contents page at creation, a long page, a page after the user
+// scrolled, typed or selected all in the previous one, a failed load.
+TYPED_TEST(ViewerTest, EveryLoadShowsThePageFromItsTopWithNothingSelected)
 {
-    QByteArray page;
+    using texts_testing::MemoView;
+    using texts_testing::memoView;
+    QByteArray longPage;
     for (int i = 1; i <= 200; ++i)
-        page += "wiersz " + QByteArray::number(i) + "\r\n";
-    this->writePage(7, page);
+        longPage += "wiersz " + QByteArray::number(i) + "\r\n";
+    this->dir.write(TypeParam::atCreation(), "Spis tre\x9c" "ci\r\nstrona 1\r\n");
+    this->writePage(7, longPage);
+    this->writePage(2, "dwa\r\ndrugi wiersz\r\n");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), this->dir.file(TypeParam::page(4))));
     this->create();
     this->show();
+    QPlainTextEdit* memo = this->memo();
+    EXPECT_EQ(memoView(memo), MemoView::fresh(QStringLiteral("Spis treści")));
+
     this->clickTab(7);
-    EXPECT_EQ(memoLines(this->memo()).size(), 200);
-    EXPECT_EQ(this->memo()->textCursor().position(), 0);
-    EXPECT_EQ(this->memo()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(memoLines(memo).size(), 200);
+    EXPECT_EQ(memoView(memo), MemoView::fresh(QStringLiteral("wiersz 1")));
+    EXPECT_EQ(memo->verticalScrollBar()->value(), 0);
+
+    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(memo, QStringLiteral("dopisane"));
+    ASSERT_NE(memoView(memo).topLine, QStringLiteral("wiersz 1"));
+    this->clickTab(2);
+    EXPECT_EQ(memoView(memo), MemoView::fresh(QStringLiteral("dwa")));
+
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(memoView(memo).selectionDrawn) << "the check sees a selection";
+    this->clickTab(0);
+    EXPECT_EQ(memoView(memo), MemoView::fresh(QStringLiteral("Spis treści")));
+
+    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(this->clickTab(4).size(), 1u);
+    EXPECT_EQ(memoView(memo), MemoView::fresh(QString()));
 }
 
 TYPED_TEST(ViewerTest, SpisAfterAnotherTabShowsTheContentsPageUnderEitherSpelling)
