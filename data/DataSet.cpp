@@ -263,6 +263,7 @@ void DataSet::remove()
     setBofEof(!hasCurrent(), !hasCurrent());
     announceRows();
     announce();
+    doAfterChange();
 }
 
 void DataSet::post()
@@ -276,6 +277,7 @@ void DataSet::post()
     setBofEof(false, false);
     announceRows();
     announce();
+    doAfterChange();
 }
 
 void DataSet::cancel()

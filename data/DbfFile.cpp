@@ -391,12 +391,12 @@ void DbfFile::writeRecord(quint32 recno, const QByteArray& record)
     }
 }
 
-quint32 DbfFile::appendRecord(const QByteArray& record)
+quint32 DbfFile::appendRecord(const QByteArray& record, const WhileLocked& whileLocked)
 {
-    return appendRecords({record});
+    return appendRecords({record}, whileLocked);
 }
 
-quint32 DbfFile::appendRecords(const std::vector<QByteArray>& records)
+quint32 DbfFile::appendRecords(const std::vector<QByteArray>& records, const WhileLocked& whileLocked)
 {
     if (records.empty())
         return d->recount();
@@ -433,6 +433,8 @@ quint32 DbfFile::appendRecords(const std::vector<QByteArray>& records)
             // Keys an index took for records taken back are dropped by the next open's repair.
             undoAndThrow(f, [&] { d->takeBackAppend(first, counted); });
         }
+        if (whileLocked)
+            whileLocked(first);
     } catch (...) {
         d->unlockHeader();
         throw;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -108,10 +109,13 @@ public:
     // Writes. Each keeps the language-driver byte and the production index,
     // and is refused when the file was removed or replaced since it opened.
     void writeRecord(quint32 recno, const QByteArray& record);
-    quint32 appendRecord(const QByteArray& record); // returns the new recno
+    // Runs once an append is committed, while it still holds the header
+    // lock, with the first new recno. What it throws leaves the append made.
+    using WhileLocked = std::function<void(quint32 first)>;
+    quint32 appendRecord(const QByteArray& record, const WhileLocked& whileLocked = {}); // returns the new recno
     // Appends all `records` with one count update; returns the first recno.
     // Waits a moment for another user's append to end.
-    quint32 appendRecords(const std::vector<QByteArray>& records);
+    quint32 appendRecords(const std::vector<QByteArray>& records, const WhileLocked& whileLocked = {});
     void deleteRecord(quint32 recno);               // sets the deleted flag
 
     // Forward reader over consecutive records in large blocks; its memory

@@ -74,11 +74,11 @@ QString Field::asString() const
     return displayText(value());
 }
 
-QString Field::displayText(const QVariant& v) const
+QString Field::displayText(FieldKind kind, const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return QString();
-    switch (kind_) {
+    switch (kind) {
     case FieldKind::Text: return v.toString();
     case FieldKind::SmallInt: return QString::number(v.toInt());
     case FieldKind::Float: return formatFloat(v.toDouble());

@@ -36,7 +36,9 @@ public:
     // Text without its padding blanks; numbers in their display form.
     QString asString() const;
     // The display form of a value of this field read from any row.
-    QString displayText(const QVariant& v) const;
+    QString displayText(const QVariant& v) const { return displayText(kind_, v); }
+    // The display form of a value of a column of `kind`, as DbfFile::value gives it.
+    static QString displayText(FieldKind kind, const QVariant& v);
 
     // Storing a value into the row being edited.
     void setValue(const QVariant& v);

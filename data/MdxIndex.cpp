@@ -329,4 +329,30 @@ bool MdxIndex::repair(const RecordReader& records)
     return true;
 }
 
+bool MdxIndex::agreesWith(const RecordReader& records) const
+{
+    MdxFile file(d->path, MdxFile::Mode::Read);
+    const std::vector<MdxTag> heads = d->readTags(file);
+    std::vector<size_t> kept;
+    for (size_t t = 0; t < heads.size(); ++t) {
+        if (d->refusalFor(heads[t], d->tags[t].field).isEmpty())
+            kept.push_back(t);
+    }
+    std::vector<std::vector<MdxEntry>> keys(heads.size());
+    quint32 recno = 0;
+    while (const char* record = records()) {
+        ++recno;
+        for (size_t t : kept)
+            keys[t].push_back({recno, keyOf(heads[t]).fromRecord(d->fieldOf(t), record)});
+    }
+    if (!file.countsEveryPage())
+        return false;
+    for (size_t t : kept) {
+        MdxTag head = heads[t];
+        if (!d->agrees(file, head, keys[t]))
+            return false;
+    }
+    return true;
+}
+
 } // namespace data

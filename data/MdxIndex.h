@@ -89,6 +89,10 @@ public:
     // disagrees or its tree is damaged. Returns true when it rebuilt. Does nothing when writes are
     // refused (writeRefusal()): such an index cannot be checked either.
     bool repair(const RecordReader& records);
+    // The comparison of repair() without the rebuild, for a reader that
+    // must not write: false when a tag that can be kept valid holds other
+    // keys than the records give. Tags that refuse writes are not compared.
+    bool agreesWith(const RecordReader& records) const;
 
 private:
     struct Impl;

@@ -326,13 +326,17 @@ void Table::doRemove()
 {
     const qint64 gone = recno_;
     const int row = ordered_ || rows_ ? doCurrentRow() : -1;
+    hookFailure_.reset();
     lock_->lock(quint32(gone));
+    QByteArray before;
     try {
+        file_->readRecord(quint32(gone), before);
         file_->deleteRecord(quint32(gone));
     } catch (...) {
         lock_->unlock();
         throw;
     }
+    tellChange(Change::Kind::Delete, quint32(gone), before, {});
     lock_->unlock();
     forgetRows();
     if (ordered_) {
@@ -349,8 +353,10 @@ void Table::doRemove()
 
 void Table::doPost()
 {
+    hookFailure_.reset();
     if (state() == State::Insert) {
-        const quint32 recno = file_->appendRecord(buffer_);
+        const quint32 recno = file_->appendRecord(
+            buffer_, [this](quint32 added) { tellChange(Change::Kind::Insert, added, {}, buffer_); });
         forgetRows();
         if (ordered_)
             applyRange();
@@ -359,6 +365,7 @@ void Table::doPost()
         relockUnchanged();
         // A post that fails keeps the row in edit, and its lock.
         file_->writeRecord(quint32(recno_), buffer_);
+        tellChange(Change::Kind::Edit, quint32(recno_), current_, buffer_);
         lock_->unlock();
         forgetRows();
         if (ordered_)
@@ -366,6 +373,26 @@ void Table::doPost()
         standOn(recno_);
     }
     buffer_.clear();
+}
+
+void Table::tellChange(Change::Kind kind, quint32 recno, const QByteArray& before, const QByteArray& after)
+{
+    if (!changeHook_)
+        return;
+    try {
+        changeHook_(Change{kind, *file_, recno, before, after});
+    } catch (const Failure& f) {
+        hookFailure_ = f; // raised by doAfterChange, once the change is complete
+    }
+}
+
+void Table::doAfterChange()
+{
+    if (!hookFailure_)
+        return;
+    const Failure failure = *hookFailure_;
+    hookFailure_.reset();
+    throw failure;
 }
 
 void Table::releaseRecordLock()

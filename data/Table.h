@@ -1,9 +1,11 @@
 #pragma once
 
 #include "data/DataSet.h"
+#include "data/Failure.h"
 
 #include <QByteArray>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,6 +43,23 @@ public:
     bool canModify() const override;
     QVariant columnValue(int column) const override;
 
+    // One change this table wrote to its file: the record as it was and as
+    // it is (raw records; `before` empty for an insert, `after` for a delete).
+    struct Change {
+        enum class Kind { Edit, Insert, Delete };
+        Kind kind;
+        const DbfFile& file;
+        quint32 recno;
+        QByteArray before;
+        QByteArray after;
+    };
+    // Told of every change once it is written, while the table still holds
+    // the change's lock (an insert: the append's header lock). A failure it
+    // throws leaves the change made and is raised when the post or delete
+    // has finished; a change refused or taken back tells nothing.
+    using ChangeHook = std::function<void(const Change&)>;
+    void setChangeHook(ChangeHook hook) { changeHook_ = std::move(hook); }
+
     // Lets another user lock the row this table edits, while its window is
     // hidden; the edit stays, and its post takes the lock again and refuses
     // when the record changed on disk meanwhile.
@@ -70,8 +89,10 @@ protected:
     void doCancel() override;
     void doRefresh() override;
     void doSetColumnValue(int column, const QVariant& v) override;
+    void doAfterChange() override;
 
 private:
+    void tellChange(Change::Kind kind, quint32 recno, const QByteArray& before, const QByteArray& after);
     void masterChanged();
     void relockUnchanged();
     void applyRange();
@@ -97,6 +118,8 @@ private:
     qint64 beforeInsert_ = -1;
     QByteArray current_;
     QByteArray buffer_;
+    ChangeHook changeHook_;
+    std::optional<Failure> hookFailure_;
 };
 
 } // namespace data

@@ -54,4 +54,13 @@ int indexOfCode(const QString& code)
     return -1;
 }
 
+int indexOfCodeValue(int code)
+{
+    for (const FrequencyChoice& c : frequencyTable()) {
+        if (c.index != 0 && QString::fromLatin1(c.code).toInt() == code)
+            return c.index;
+    }
+    return -1;
+}
+
 } // namespace eot

@@ -31,5 +31,8 @@ int sotClassOfIndex(int index);
 QString codeOfIndex(int index);
 // Index of a two-character code, -1 when no choice has it.
 int indexOfCode(const QString& code);
+// Index of an integer frequency code (C_OZN, CZEST): 1 to 9 for the nine
+// codes of real choices, -1 for 0 and every other value.
+int indexOfCodeValue(int code);
 
 } // namespace eot

@@ -1,5 +1,7 @@
 #include "plan/PlanWindow.h"
 
+#include "plan/PlanMarkers.h"
+#include "plan/PlanPictures.h"
 #include "ui/ClickLabel.h"
 #include "ui/FormFrame.h"
 #include "ui/Menus.h"
@@ -15,23 +17,6 @@
 namespace plan {
 
 namespace {
-
-struct Marker {
-    const char* section;
-    int left;
-    int top;
-};
-
-// Markers 1 to 12 lie on plan "Kzn 1", 13 to 27 on plan "Kzn", in the
-// window's client coordinates.
-constexpr std::array<Marker, 27> markerTable{{
-    {"ITA", 227, 311}, {"ITB", 225, 370}, {"Iz1", 396, 311}, {"Iz2", 442, 368}, {"Iz3", 618, 366},
-    {"IT1", 765, 373}, {"IT2", 831, 311}, {"IT4", 846, 237}, {"Iz5", 721, 238}, {"Iz6", 812, 165},
-    {"IT6", 899, 164}, {"Iz7", 888, 93},
-    {"Iz10", 208, 120}, {"Iz11", 384, 192}, {"Iz101", 608, 192}, {"Iz102", 680, 192}, {"ITS", 912, 264},
-    {"ITR", 920, 328}, {"Iz16", 840, 328}, {"Iz14", 656, 264}, {"IT1a", 581, 328}, {"Iz12", 432, 328},
-    {"Iz13", 464, 264}, {"IT4", 208, 192}, {"IT2", 216, 264}, {"IT1", 216, 328}, {"IT6", 48, 120},
-}};
 
 constexpr std::uint32_t kzn1MarkerColour = 8585215;  // 0x0082FFFF
 constexpr std::uint32_t kznMarkerColour = 13238013;  // 0x00C9FEFD
@@ -90,7 +75,7 @@ void PlanWindow::buildPlan()
     const QFont markerFont = ui::winFont(QStringLiteral("System"), 13, true);
     const auto makeMarkers = [&](int from, int to, std::uint32_t colour) {
         for (int n = from; n <= to; ++n) {
-            const Marker& m = markerTable[size_t(n - 1)];
+            const PlanMarker& m = PlanMarker::all()[size_t(n - 1)];
             const QByteArray name = "Label" + QByteArray::number(n);
             auto* label = new ui::ClickLabel(name.constData(), n == 1 ? QStringLiteral(" ?") : QStringLiteral(" ? "), canvas_);
             label->setGeometry(QRect(QPoint(m.left, m.top), markerSize(n)));
@@ -136,11 +121,11 @@ void PlanWindow::onCreate()
     showKzn1Markers = true;
     showKznMarkers = false;
     applyMarkerVisibility();
-    kzn1Picture_->loadFromFile(QStringLiteral("kzn1.bmp"));
+    kzn1Picture_->loadFromFile(PlanPicture::kzn1File());
     kzn1Picture_->show();
     kznPicture_->hide();
     updateScrollRange();
-    kznPicture_->loadFromFile(QStringLiteral("kzn.bmp"));
+    kznPicture_->loadFromFile(PlanPicture::kznFile());
     updateScrollRange();
 }
 
@@ -164,7 +149,7 @@ void PlanWindow::showKznPlan()
 
 void PlanWindow::markerClicked(int number)
 {
-    Q_EMIT sectionClicked(QString::fromLatin1(markerTable[size_t(number - 1)].section));
+    Q_EMIT sectionClicked(QString::fromLatin1(PlanMarker::all()[size_t(number - 1)].section));
 }
 
 } // namespace plan

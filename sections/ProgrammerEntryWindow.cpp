@@ -2,6 +2,8 @@
 
 #include "data/DataSource.h"
 #include "data/Table.h"
+#include "history/ChangeHistory.h"
+#include "sections/ProgrammerFields.h"
 #include "ui/DbGrid.h"
 #include "ui/FormFrame.h"
 #include "ui/WinFont.h"
@@ -31,16 +33,11 @@ void ProgrammerEntryWindow::hideEvent(QHideEvent* event)
 
 void ProgrammerEntryWindow::buildDataSets()
 {
-    using data::FieldKind;
     frequencyTable = new data::Table(this);
     frequencyTable->setObjectName(QStringLiteral("Table1"));
     frequencyTable->setTableName(QStringLiteral("CZESTOTL.DBF"));
-    frequencyTable->addField(QStringLiteral("EOT"), FieldKind::Text, 3, QString(), 4);
-    frequencyTable->addField(QStringLiteral("SOT"), FieldKind::SmallInt, 0, QString(), 4);
-    frequencyTable->addField(QStringLiteral("NR"), FieldKind::SmallInt, 0, QString(), 4);
-    frequencyTable->addField(QStringLiteral("C_OZN"), FieldKind::SmallInt, 0, QStringLiteral("Symb"), 6);
-    frequencyTable->addField(QStringLiteral("CZESTOTL"), FieldKind::Float, 0, QStringLiteral("Częstotl"), 8);
-    frequencyTable->addField(QStringLiteral("KOLOR"), FieldKind::Text, 20, QString(), 14);
+    declareFrequencyEntryFields(*frequencyTable);
+    history::ChangeHistory::watch(*frequencyTable);
     frequencySource = new data::DataSource(this);
     frequencySource->setObjectName(QStringLiteral("DataSource1"));
     frequencySource->setDataSet(frequencyTable);
@@ -48,11 +45,8 @@ void ProgrammerEntryWindow::buildDataSets()
     moduleTable = new data::Table(this);
     moduleTable->setObjectName(QStringLiteral("Table2"));
     moduleTable->setTableName(QStringLiteral("MER.DBF"));
-    moduleTable->addField(QStringLiteral("SOT"), FieldKind::SmallInt, 0, QString(), 5);
-    moduleTable->addField(QStringLiteral("TYP"), FieldKind::Float, 0, QString(), 10);
-    moduleTable->addField(QStringLiteral("R"), FieldKind::Text, 1, QString(), 2);
-    moduleTable->addField(QStringLiteral("EOT"), FieldKind::Text, 3);
-    moduleTable->addField(QStringLiteral("UWAGI"), FieldKind::Text, 20);
+    declareModuleEntryFields(*moduleTable);
+    history::ChangeHistory::watch(*moduleTable);
     moduleSource = new data::DataSource(this);
     moduleSource->setObjectName(QStringLiteral("DataSource2"));
     moduleSource->setDataSet(moduleTable);

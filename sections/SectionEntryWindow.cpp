@@ -2,6 +2,7 @@
 
 #include "data/DataSource.h"
 #include "data/Table.h"
+#include "history/ChangeHistory.h"
 #include "sections/SectionFields.h"
 #include "ui/Controls.h"
 #include "ui/DbEdit.h"
@@ -74,6 +75,7 @@ void SectionEntryWindow::buildDataSet()
     sectionTable->setTableName(QStringLiteral("odcinki.dbf"));
     sectionTable->setReadOnly(true);
     declareSectionEntryFields(*sectionTable);
+    history::ChangeHistory::watch(*sectionTable);
     sectionSource = new data::DataSource(this);
     sectionSource->setObjectName(QStringLiteral("DataSource1"));
     sectionSource->setDataSet(sectionTable);

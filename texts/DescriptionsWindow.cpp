@@ -22,7 +22,7 @@ constexpr std::uint32_t activeBorder = 0x00B4B4B4; // clActiveBorder of the stan
 
 DescriptionsWindow::DescriptionsWindow()
     : documents_(new QMdiArea),
-      viewer_(documents_, {QStringLiteral("Spis.Txt"), QStringLiteral("Spis.txt"), QStringLiteral("U")})
+      viewer_(documents_, PageSet::descriptions())
 {
     setObjectName(QStringLiteral("Op"));
     setWindowTitle(QStringLiteral("Opis urządzeń"));

@@ -32,8 +32,10 @@ public:
     using ReadSome = std::function<ssize_t(char* buffer, size_t size)>;
     static Read readText(const ReadSome& readSome);
 
-private:
+    // Whether `path` is a page for load(): it exists and is no directory.
     static bool isPage(const QString& path);
+
+private:
     static void hand(const Read& read, const LinesSink& appendLines);
 };
 

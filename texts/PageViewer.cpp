@@ -11,14 +11,6 @@
 namespace texts {
 
 namespace {
-QStringList tabCaptions()
-{
-    QStringList captions{PageViewer::contentsTab};
-    for (int n = 1; n <= 20; ++n)
-        captions << QString::number(n);
-    return captions;
-}
-
 // Keeps the memo's cursor where it is while text goes in at it. Only its
 // position is kept: the anchor moves past the text, so it is brought back to
 // the position afterwards, or the whole page would stand selected.
@@ -57,7 +49,7 @@ PageViewer::PageViewer(QWidget* host, Pages pages)
 
     tabs_->setObjectName(QStringLiteral("TabSet1"));
     tabs_->setFont(ui::winFont(QStringLiteral("MS Sans Serif"), 11));
-    tabs_->setTabs(tabCaptions());
+    tabs_->setTabs(PageSet::tabCaptions());
     tabs_->setCurrentIndex(0);
 }
 
@@ -72,7 +64,7 @@ void PageViewer::change(int newTab, bool& /*allowChange*/)
 {
     memo_->clear();
     tabText_ = tabs_->tabs().at(newTab);
-    fileName_ = tabText_ == contentsTab ? pages_.contents : pages_.prefix + tabText_ + QStringLiteral(".txt");
+    fileName_ = pages_.fileOfTab(tabText_);
     load();
 }
 

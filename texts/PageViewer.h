@@ -1,5 +1,7 @@
 #pragma once
 
+#include "texts/PageSet.h"
+
 #include <QString>
 
 class QPlainTextEdit;
@@ -17,11 +19,7 @@ namespace texts {
 // controls and binds its own handlers to the operations here.
 class PageViewer {
 public:
-    struct Pages {
-        QString atCreation; // the contents page as creation names it
-        QString contents;   // the contents page as the "Spis" tab names it
-        QString prefix;     // page n is prefix + n + ".txt"
-    };
+    using Pages = PageSet;
 
     PageViewer(QWidget* host, Pages pages);
 
@@ -38,8 +36,6 @@ public:
 
     const QString& tabText() const { return tabText_; }
     const QString& fileName() const { return fileName_; }
-
-    static inline const QString contentsTab = QStringLiteral("Spis");
 
 private:
     Pages pages_;

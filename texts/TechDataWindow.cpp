@@ -16,7 +16,7 @@ constexpr std::uint32_t memoColor = 0x00CAFDD7;
 } // namespace
 
 TechDataWindow::TechDataWindow()
-    : viewer_(this, {QStringLiteral("Tspis.Txt"), QStringLiteral("Tspis.txt"), QStringLiteral("Dte")})
+    : viewer_(this, PageSet::technicalData())
 {
     setObjectName(QStringLiteral("Dtech"));
     setWindowTitle(QStringLiteral("Dane techniczne urządzeń"));

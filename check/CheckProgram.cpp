@@ -1,0 +1,85 @@
+#include "check/CheckProgram.h"
+
+#include "check/HistoryListing.h"
+#include "check/Report.h"
+#include "check/StationCheck.h"
+#include "data/Failure.h"
+
+#include <QDir>
+#include <QJsonDocument>
+
+namespace check {
+
+namespace {
+
+constexpr int kCannotCheck = 2;
+
+QString compact(const QJsonObject& o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+QString shownFolder(const QString& folder)
+{
+    return QDir::toNativeSeparators(QDir(folder).absolutePath());
+}
+
+} // namespace
+
+int CheckProgram::run(const CommandLine& command, QTextStream& out, QTextStream& err)
+{
+    if (!command.error.isEmpty()) {
+        err << "obwodnik-check: " << command.error << "\n"
+            << "Pomoc: obwodnik-check --help\n";
+        return kCannotCheck;
+    }
+    if (command.mode == CommandLine::Mode::Help) {
+        out << CommandLine::help();
+        return 0;
+    }
+    const QString why = StationCheck::uncheckable(command.folder);
+    if (!why.isEmpty()) {
+        err << "obwodnik-check: " << QStringLiteral("nie można sprawdzić %1: %2").arg(shownFolder(command.folder), why) << "\n";
+        return kCannotCheck;
+    }
+    return command.mode == CommandLine::Mode::History ? history(command, out, err) : check(command, out, err);
+}
+
+int CheckProgram::check(const CommandLine& command, QTextStream& out, QTextStream&)
+{
+    const std::vector<Finding> findings = StationCheck::run(command.folder);
+    for (const QString& line : Report::lines(findings, command.json ? Report::Format::Json : Report::Format::Text))
+        out << line << "\n";
+    return Report::exitCode(findings);
+}
+
+int CheckProgram::history(const CommandLine& command, QTextStream& out, QTextStream& err)
+{
+    std::optional<std::vector<history::HistoryRow>> rows;
+    try {
+        rows = HistoryListing::read(command.folder);
+    } catch (const data::Failure& f) {
+        err << "obwodnik-check: " << QStringLiteral("historii zmian nie można odczytać: %1").arg(f.message()) << "\n";
+        return kCannotCheck;
+    }
+    const qint64 count = rows ? qint64(rows->size()) : 0;
+    const QString summary = rows ? QStringLiteral("Historia zmian: %1.").arg(Report::counted(count, QStringLiteral("wiersz"),
+                                                                                           QStringLiteral("wiersze"),
+                                                                                           QStringLiteral("wierszy")))
+                                 : QStringLiteral("W folderze nie ma historii zmian (HISTORIA.DBF).");
+    if (rows) {
+        for (const history::HistoryRow& row : *rows)
+            out << (command.json ? compact(HistoryListing::json(row)) : HistoryListing::line(row)) << "\n";
+    }
+    if (command.json) {
+        QJsonObject s;
+        s.insert(QStringLiteral("summary"), summary);
+        s.insert(QStringLiteral("rows"), count);
+        out << compact(s) << "\n";
+    } else {
+        out << summary << "\n";
+    }
+    return 0;
+}
+
+} // namespace check

@@ -1,0 +1,77 @@
+#include "check/HistoryListing.h"
+
+#include "check/Vocabulary.h"
+#include "data/DbfFile.h"
+#include "data/Failure.h"
+#include "data/FileLookup.h"
+#include "history/ChangeHistory.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace check {
+
+namespace {
+
+int column(const data::DbfFile& file, const char* name)
+{
+    const int at = file.fieldIndex(QString::fromLatin1(name));
+    if (at < 0)
+        throw data::Failure(QString::fromLatin1(data::Failure::Database),
+                            QStringLiteral("Field '%1' not found\nFile: %2").arg(QString::fromLatin1(name), file.fileName()));
+    return at;
+}
+
+} // namespace
+
+std::optional<std::vector<history::HistoryRow>> HistoryListing::read(const QString& dir)
+{
+    const QString path = data::resolveFileName(history::ChangeHistory::fileName, dir);
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    const std::shared_ptr<data::DbfFile> file = data::DbfFile::open(path);
+    const int columns[] = {column(*file, "KIEDY"), column(*file, "KTO"),  column(*file, "HOST"), column(*file, "TABELA"),
+                           column(*file, "REKORD"), column(*file, "POLE"), column(*file, "BYLO"), column(*file, "JEST")};
+    std::vector<history::HistoryRow> rows;
+    QVariant v;
+    const auto text = [&](const char* record, int at) {
+        file->valueInto(record, at, v);
+        return v.toString();
+    };
+    data::DbfFile::Scanner scan(*file);
+    while (const char* r = scan.next()) {
+        if (data::DbfFile::isDeleted(r))
+            continue;
+        file->valueInto(r, columns[4], v);
+        const qint64 record = v.isNull() ? 0 : qint64(v.toDouble());
+        rows.push_back({text(r, columns[0]), text(r, columns[1]), text(r, columns[2]), text(r, columns[3]), record,
+                        text(r, columns[5]), text(r, columns[6]), text(r, columns[7])});
+    }
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+QString HistoryListing::line(const history::HistoryRow& row)
+{
+    return QStringLiteral("%1 %2@%3 %4 rekord %5 pole %6: %7 → %8")
+        .arg(row.when, row.user, row.host, row.table)
+        .arg(row.record)
+        .arg(row.field, Vocabulary::quoted(row.before), Vocabulary::quoted(row.after));
+}
+
+QJsonObject HistoryListing::json(const history::HistoryRow& row)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("when"), row.when);
+    o.insert(QStringLiteral("user"), row.user);
+    o.insert(QStringLiteral("host"), row.host);
+    o.insert(QStringLiteral("table"), row.table);
+    o.insert(QStringLiteral("record"), row.record);
+    o.insert(QStringLiteral("field"), row.field);
+    o.insert(QStringLiteral("before"), row.before);
+    o.insert(QStringLiteral("after"), row.after);
+    return o;
+}
+
+} // namespace check

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "history/HistoryRow.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace check {
+
+// The change history of a station folder as obwodnik-check --history
+// prints it.
+class HistoryListing {
+public:
+    // The rows of HISTORIA.DBF in `dir`, newest first: in the reverse of
+    // their order in the table, which appends under a lock in the order the
+    // changes were made, whatever the workstations' clocks say. Nothing
+    // when the folder has no history.
+    static std::optional<std::vector<history::HistoryRow>> read(const QString& dir);
+
+    // "2025-03-01T10:15:00+01:00 jan@stacja1 ODCINKI.DBF rekord 5 pole CZEST: „15” → „18”"
+    static QString line(const history::HistoryRow& row);
+    static QJsonObject json(const history::HistoryRow& row);
+};
+
+} // namespace check

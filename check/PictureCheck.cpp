@@ -1,0 +1,26 @@
+#include "check/PictureCheck.h"
+
+#include "data/Failure.h"
+#include "plan/PlanPictures.h"
+#include "ui/BitmapFile.h"
+
+namespace check {
+
+std::vector<Finding> PictureCheck::check(const QString& dir)
+{
+    std::vector<Finding> out;
+    for (const plan::PlanPicture& p : plan::PlanPicture::all()) {
+        const QString file = QString::fromLatin1(p.file);
+        try {
+            ui::BitmapFile::read(file, dir);
+        } catch (const data::Failure& f) {
+            out.push_back(Finding::error(file, 0, QString(),
+                                         QStringLiteral("planu „%1” nie można wczytać, plan pokaże znaczniki bez obrazu: ")
+                                                 .arg(QString::fromLatin1(p.plan))
+                                             + f.message()));
+        }
+    }
+    return out;
+}
+
+} // namespace check

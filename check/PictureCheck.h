@@ -1,0 +1,17 @@
+#pragma once
+
+#include "check/Finding.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace check {
+
+// The two plan pictures, read as the plan window reads them.
+class PictureCheck {
+public:
+    static std::vector<Finding> check(const QString& dir);
+};
+
+} // namespace check

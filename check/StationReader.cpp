@@ -1,0 +1,164 @@
+#include "check/StationReader.h"
+
+#include "data/DbfFile.h"
+#include "data/Failure.h"
+#include "data/FileLookup.h"
+#include "data/Table.h"
+#include "sections/ProgrammerFields.h"
+#include "sections/SectionFields.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <array>
+
+namespace check {
+
+namespace {
+
+using Declare = void (*)(data::DataSet&);
+
+// The values of one record by column, the columns looked up once per table.
+class Columns {
+public:
+    explicit Columns(data::DbfFile& file) : file_(file) {}
+
+    int at(const char* name) const { return file_.fieldIndex(QString::fromLatin1(name)); }
+    QString text(const char* record, int column) { return read(record, column).toString(); }
+    std::optional<int> integer(const char* record, int column)
+    {
+        const QVariant& v = read(record, column);
+        return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+    }
+    std::optional<double> real(const char* record, int column)
+    {
+        const QVariant& v = read(record, column);
+        return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
+    }
+
+private:
+    const QVariant& read(const char* record, int column)
+    {
+        file_.valueInto(record, column, value_);
+        return value_;
+    }
+    data::DbfFile& file_;
+    QVariant value_;
+};
+
+class SectionColumns {
+public:
+    explicit SectionColumns(data::DbfFile& file)
+        : c_(file), name_(c_.at("ODCINEK")), sot_(c_.at("SOT")), czest_(c_.at("CZEST")), receivers_(c_.at("IL_ODB")),
+          length_(c_.at("DLUGOSC")), neighbours_{c_.at("OD_GR1"), c_.at("OD_GR2"), c_.at("OD_GR3"), c_.at("OD_GR4")},
+          nadEot_(c_.at("NAD_EOT"))
+    {
+    }
+    StationRows::Section operator()(const char* r, qint64 number)
+    {
+        StationRows::Section s;
+        s.record = number;
+        s.name = c_.text(r, name_);
+        s.sot = c_.text(r, sot_);
+        s.czest = c_.integer(r, czest_);
+        s.receivers = c_.integer(r, receivers_);
+        s.length = c_.text(r, length_);
+        for (size_t n = 0; n < s.neighbours.size(); ++n)
+            s.neighbours[n] = c_.text(r, neighbours_[n]);
+        s.nadEot = c_.integer(r, nadEot_);
+        return s;
+    }
+
+private:
+    Columns c_;
+    int name_, sot_, czest_, receivers_, length_;
+    std::array<int, 4> neighbours_;
+    int nadEot_;
+};
+
+class FrequencyColumns {
+public:
+    explicit FrequencyColumns(data::DbfFile& file)
+        : c_(file), family_(c_.at("EOT")), sot_(c_.at("SOT")), nr_(c_.at("NR")), code_(c_.at("C_OZN")),
+          hertz_(c_.at("CZESTOTL"))
+    {
+    }
+    StationRows::Frequency operator()(const char* r, qint64 number)
+    {
+        return {number, c_.text(r, family_), c_.integer(r, sot_), c_.integer(r, nr_), c_.integer(r, code_),
+                c_.real(r, hertz_)};
+    }
+
+private:
+    Columns c_;
+    int family_, sot_, nr_, code_, hertz_;
+};
+
+class ModuleColumns {
+public:
+    explicit ModuleColumns(data::DbfFile& file)
+        : c_(file), sot_(c_.at("SOT")), typ_(c_.at("TYP")), role_(c_.at("R")), family_(c_.at("EOT"))
+    {
+    }
+    StationRows::Module operator()(const char* r, qint64 number)
+    {
+        return {number, c_.integer(r, sot_), c_.real(r, typ_), c_.text(r, role_), c_.text(r, family_)};
+    }
+
+private:
+    Columns c_;
+    int sot_, typ_, role_, family_;
+};
+
+// Opens the table as the program does, then reads every record that is not
+// deleted. False, with a finding, when it cannot be opened or read.
+template <class Reader, class Row>
+bool readTable(const QString& dir, const QString& programName, const QString& shown, Declare declare,
+               std::vector<Row>& rows, std::vector<Finding>& findings)
+{
+    data::Table table;
+    table.setTableName(QDir(dir).filePath(programName));
+    table.setReadOnly(true);
+    declare(table);
+    try {
+        table.open();
+        data::DbfFile& file = *table.file();
+        Reader reader(file);
+        data::DbfFile::Scanner scan(file);
+        while (const char* record = scan.next()) {
+            if (!data::DbfFile::isDeleted(record))
+                rows.push_back(reader(record, qint64(scan.recno()) + 1));
+        }
+    } catch (const data::Failure& f) {
+        rows.clear();
+        findings.push_back(Finding::error(shown, 0, QString(), QStringLiteral("program nie otworzy tej tabeli: ") + f.message()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString StationReader::shownName(const QString& dir, const QString& name)
+{
+    const QFileInfo found(data::resolveFileName(name, dir));
+    return found.exists() ? found.fileName() : name;
+}
+
+StationRows StationReader::read(const QString& dir, std::vector<Finding>& findings)
+{
+    StationRows rows;
+    rows.sectionsFile = shownName(dir, rows.sectionsFile);
+    rows.frequenciesFile = shownName(dir, rows.frequenciesFile);
+    rows.modulesFile = shownName(dir, rows.modulesFile);
+    // The names the program's windows open them by, in the order they do.
+    rows.sectionsRead = readTable<SectionColumns>(dir, QStringLiteral("odcinki.dbf"), rows.sectionsFile,
+                                                  &sections::declareSectionEntryFields, rows.sections, findings);
+    rows.frequenciesRead = readTable<FrequencyColumns>(dir, QStringLiteral("CZESTOTL.DBF"), rows.frequenciesFile,
+                                                       &sections::declareFrequencyEntryFields, rows.frequencies, findings);
+    rows.modulesRead = readTable<ModuleColumns>(dir, QStringLiteral("MER.DBF"), rows.modulesFile,
+                                                &sections::declareModuleEntryFields, rows.modules, findings);
+    return rows;
+}
+
+} // namespace check

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "data/DbfField.h"
+#include "data/Table.h"
+#include "history/HistoryRow.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace history {
+
+// The change history of a station folder: HISTORIA.DBF, a dBase table
+// beside the tables it records, so that the users' own dBase tools read it.
+// Every change a watched table writes adds its rows (HistoryRow), all rows
+// of one change in one append under the history's header lock; the table
+// is made, Windows-1250, by the first change that finds none.
+class ChangeHistory {
+public:
+    static inline const QString fileName = QStringLiteral("HISTORIA.DBF");
+    // KIEDY, KTO, HOST, TABELA, REKORD, POLE, BYLO, JEST.
+    static std::vector<data::DbfField> layout();
+
+    // Records every change posted through `table` from now on, in the
+    // folder of its file. When the history cannot be written the change
+    // stays and its post or delete fails with a message saying so.
+    static void watch(data::Table& table);
+
+    // Appends `rows` to the history in `dir`, making it when there is none.
+    static void append(const QString& dir, const std::vector<HistoryRow>& rows);
+
+    // The message of a change that its table took but its history did not.
+    static data::Failure notRecorded(const QString& table, const data::Failure& why);
+
+private:
+    static void record(const data::Table::Change& change);
+};
+
+} // namespace history
