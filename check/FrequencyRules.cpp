@@ -100,11 +100,13 @@ void missingVariants(const StationRows& rows, std::vector<Finding>& out)
         reported.push_back(&need);
         const eot::FrequencyChoice* choice = Vocabulary::choiceOfCode(need.code);
         out.push_back(Finding::error(rows.frequenciesFile, 0, QString(),
-                                     QStringLiteral("brak wiersza rodziny %1, klasy SOT %2 dla %3: wyszukiwarka EOT "
-                                                    "pokaże wariant 0 (np. dla %4)")
+                                     QStringLiteral("brak wiersza rodziny %1, klasy SOT %2 i kodu %3 (%4 Hz): "
+                                                    "wyszukiwarka EOT pokaże wariant 0 (np. dla %5)")
                                          .arg(quoted(need.family))
                                          .arg(need.sot)
-                                         .arg(Vocabulary::codeText(*choice), need.example)));
+                                         .arg(need.code)
+                                         .arg(choice->hertz)
+                                         .arg(need.example)));
     }
 }
 

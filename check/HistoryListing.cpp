@@ -28,7 +28,7 @@ int column(const data::DbfFile& file, const char* name)
 std::optional<std::vector<history::HistoryRow>> HistoryListing::read(const QString& dir)
 {
     const QString path = data::resolveFileName(history::ChangeHistory::fileName, dir);
-    if (!QFileInfo(path).isFile())
+    if (!QFileInfo::exists(path))
         return std::nullopt;
     const std::shared_ptr<data::DbfFile> file = data::DbfFile::open(path);
     const int columns[] = {column(*file, "KIEDY"), column(*file, "KTO"),  column(*file, "HOST"), column(*file, "TABELA"),
