@@ -14,6 +14,8 @@
 //   hold-header | release-header | hold-record <n>
 //                       a lock as other dBase programs take it (process-
 //                       owned fcntl lock, record n counted from 1)
+//   history             records the changes of every table it opens from
+//                       now on in HISTORIA.DBF, as the data-entry windows do
 //   quit                ends at once, an edit left as it is
 //   churn <first> <seed>
 //                       changes and appends rows for ever, numbering the
@@ -28,6 +30,7 @@
 #include "data/Failure.h"
 #include "data/FileLookup.h"
 #include "data/Table.h"
+#include "history/ChangeHistory.h"
 #include "tests/shared/SharedRows.h"
 
 #include <QFile>
@@ -73,6 +76,7 @@ private:
     QString tag_;
     std::unique_ptr<data::Table> table_;
     int lockFd_ = -1;
+    bool history_ = false;
 };
 
 data::Table& TableWorker::table()
@@ -90,6 +94,8 @@ void TableWorker::open(const QString& name, const QString& indexField)
     const auto file = data::DbfFile::open(data::resolveFileName(name));
     for (const data::DbfField& f : file->fields())
         table_->addField(f.name, f.kind, f.kind == data::FieldKind::Text ? f.width : 0);
+    if (history_)
+        history::ChangeHistory::watch(*table_);
     table_->open();
     if (lockFd_ >= 0)
         ::close(lockFd_);
@@ -175,6 +181,8 @@ QString TableWorker::run(const QStringList& words)
     const QString arg = words.value(1);
     if (command == QLatin1String("open"))
         open(arg, words.value(2));
+    else if (command == QLatin1String("history"))
+        history_ = true;
     else if (command == QLatin1String("close"))
         table_.reset();
     else if (command == QLatin1String("row"))
