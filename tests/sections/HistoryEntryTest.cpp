@@ -3,11 +3,11 @@
 
 #include "app/Shell.h"
 #include "data/Table.h"
-#include "eot/TForm1.h"
+#include "eot/FinderWindow.h"
 #include "history/Author.h"
-#include "plan/TPlany.h"
-#include "sections/TOdcinki.h"
-#include "sections/TWpis.h"
+#include "plan/PlanWindow.h"
+#include "sections/SectionEntryWindow.h"
+#include "sections/ProgrammerEntryWindow.h"
 #include "tests/sections/EntryTestSupport.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Station.h"
@@ -45,10 +45,10 @@ protected:
         shell->start();
     }
 
-    sections::TOdcinki* sectionEntry()
+    sections::SectionEntryWindow* sectionEntry()
     {
-        sections::TOdcinki* window = shell->odcinki();
-        testing_support::chooseMenu(shell->plany(), {QStringLiteral("TABLICE    "), QStringLiteral("Przegląd odc.")});
+        sections::SectionEntryWindow* window = shell->sectionEntryWindow();
+        testing_support::chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("Przegląd odc.")});
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
         const auto seen = withModals(
             [&] { testing_support::chooseMenu(window, {QStringLiteral("Dla programisty"), QStringLiteral("Wpis")}); },
@@ -88,7 +88,7 @@ protected:
 
 TEST_F(EntryHistory, SectionEditsInsertsAndDeletesAreRecorded)
 {
-    sections::TOdcinki* window = sectionEntry();
+    sections::SectionEntryWindow* window = sectionEntry();
     const QString was = box(window, "EditUWAGI")->text();
     type(window, "EditUWAGI", QStringLiteral("Zażółć"));
     EXPECT_TRUE(press(window, Nav::Post).empty());
@@ -115,10 +115,10 @@ TEST_F(EntryHistory, SectionEditsInsertsAndDeletesAreRecorded)
 
 TEST_F(EntryHistory, ProgrammersGridChangesAreRecorded)
 {
-    testing_support::chooseMenu(shell->plany(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
-    withModals([&] { testing_support::chooseMenu(shell->form1(), {QStringLiteral("Dla programisty"), QStringLiteral("Wpis")}); },
+    testing_support::chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
+    withModals([&] { testing_support::chooseMenu(shell->finderWindow(), {QStringLiteral("Dla programisty"), QStringLiteral("Wpis")}); },
                entry_test::typeCode(QStringLiteral("736294")));
-    sections::TWpis* window = shell->wpis();
+    sections::ProgrammerEntryWindow* window = shell->programmerEntryWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     data::Table* modules = window->modules();
     modules->first();
@@ -143,7 +143,7 @@ TEST_F(EntryHistory, ProgrammersGridChangesAreRecorded)
 TEST_F(EntryHistory, HistoryThatCannotBeWrittenIsSaidAndTheChangeStays)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("HISTORIA.DBF")));
-    sections::TOdcinki* window = sectionEntry();
+    sections::SectionEntryWindow* window = sectionEntry();
     type(window, "EditUWAGI", QStringLiteral("zapisane"));
     const auto seen = press(window, Nav::Post);
     ASSERT_EQ(seen.size(), 1u);
