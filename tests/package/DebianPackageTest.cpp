@@ -128,6 +128,7 @@ TEST_F(DebianPackage, HoldsTheProgramLauncherMenuEntryIconsAndExampleStation)
         (file.startsWith(station) ? inStation : others) << file;
 
     QStringList expected = {QStringLiteral("/usr/bin/obwodnik"), QStringLiteral("/usr/bin/obwodnik-start"),
+                            QStringLiteral("/usr/bin/obwodnik-check"),
                             QStringLiteral("/usr/share/applications/obwodnik.desktop"),
                             QStringLiteral("/usr/share/doc/obwodnik/README.md")};
     for (int size : app::MainIcon::sizes())
@@ -137,6 +138,7 @@ TEST_F(DebianPackage, HoldsTheProgramLauncherMenuEntryIconsAndExampleStation)
     EXPECT_EQ(others, expected);
     EXPECT_TRUE(executables.contains(QStringLiteral("/usr/bin/obwodnik")));
     EXPECT_TRUE(executables.contains(QStringLiteral("/usr/bin/obwodnik-start")));
+    EXPECT_TRUE(executables.contains(QStringLiteral("/usr/bin/obwodnik-check")));
 
     QStringList stationNames;
     for (const QString& file : inStation)
@@ -300,6 +302,20 @@ TEST_P(LauncherChoice, StartsTheProgramInTheChosenFolder)
 
 INSTANTIATE_TEST_SUITE_P(Folders, LauncherChoice, ::testing::ValuesIn(choices),
                          [](const testing::TestParamInfo<Choice>& info) { return "case" + std::to_string(info.index); });
+
+// The installed check on the installed example station, which no user can
+// write: the station's one note (family 1 has no module), no error.
+TEST_F(DebianPackage, CheckFindsNoErrorInTheExampleStation)
+{
+    install();
+    const Outcome r = run(root(QStringLiteral("/usr/bin/obwodnik-check")), {root(QStringLiteral("/usr/share/obwodnik/station"))},
+                          session());
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.endsWith(QStringLiteral("Podsumowanie: 0 błędów, 1 uwaga.\n"))) << r.out.toStdString();
+    const Outcome help = run(root(QStringLiteral("/usr/bin/obwodnik-check")), {QStringLiteral("--help")}, session());
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("Usage: obwodnik-check")));
+}
 
 TEST_F(DebianPackage, LauncherRefusesAFolderThatIsNotThere)
 {
