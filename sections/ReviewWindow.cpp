@@ -5,6 +5,8 @@
 #include "data/Table.h"
 #include "eot/FrequencyChoice.h"
 #include "sections/ModuleRules.h"
+#include "sections/SectionCard.h"
+#include "ui/ContextActions.h"
 #include "ui/Controls.h"
 #include "ui/DbEdit.h"
 #include "ui/DbLookupCombo.h"
@@ -13,11 +15,16 @@
 #include "ui/FormPlacement.h"
 #include "ui/Handler.h"
 #include "ui/Panel.h"
+#include "ui/PrintOut.h"
 #include "ui/WinColor.h"
 #include "ui/WinFont.h"
 
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
+#include <QTextDocument>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -73,6 +80,7 @@ ReviewWindow::ReviewWindow()
     ui::setBackground(this, ui::winColor(8388672));
     buildDataSets();
     buildControls();
+    buildPrint();
     sectionTable->open();
     frequencyTable->open();
 }
@@ -181,6 +189,98 @@ void ReviewWindow::buildControls()
     receiverEdit = ui::makeEdit(modulePanel, "Edit1", QRect(104, 8, 113, 24));
     label(modulePanel, "Label15", QStringLiteral("Nadajnik"), {240, 12});
     transmitterEdit = ui::makeEdit(modulePanel, "Edit2", QRect(304, 8, 121, 24));
+}
+
+void ReviewWindow::buildPrint()
+{
+    printAction_ = new QAction(QStringLiteral("Drukuj..."), this);
+    printAction_->setObjectName(QStringLiteral("printAction"));
+    printAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    savePdfAction_ = new QAction(QStringLiteral("Zapisz jako PDF..."), this);
+    savePdfAction_->setObjectName(QStringLiteral("savePdfAction"));
+    connect(printAction_, &QAction::triggered, this, ui::guarded([this] { print(); }));
+    connect(savePdfAction_, &QAction::triggered, this, ui::guarded([this] { savePdf(); }));
+    // No menu bar: printing is offered on a right-click.
+    ui::ContextActions::offer(this, {printAction_, savePdfAction_});
+    // A card needs a section on show.
+    connect(sectionSource, &data::DataSource::stateChanged, this, [this] { updatePrintable(); });
+    connect(sectionSource, &data::DataSource::dataSetChanged, this, [this] { updatePrintable(); });
+    updatePrintable();
+}
+
+void ReviewWindow::updatePrintable()
+{
+    const bool shown = !sectionQuery->isEmpty();
+    printAction_->setEnabled(shown);
+    savePdfAction_->setEnabled(shown);
+}
+
+QString ReviewWindow::shownText(const char* name) const
+{
+    const QString objectName = QString::fromLatin1(name);
+    if (const auto* edit = findChild<QLineEdit*>(objectName))
+        return edit->text();
+    return findChild<QLabel*>(objectName)->text();
+}
+
+SectionCard ReviewWindow::card() const
+{
+    const auto withUnit = [this](const char* value, const char* unit) {
+        const QString shown = shownText(value);
+        return shown.isEmpty() ? shown : shown + QLatin1Char(' ') + shownText(unit);
+    };
+    SectionCard c;
+    c.sectionCaption = shownText("Label3");
+    c.section = shownText("DBText1");
+    QString frequency = withUnit("DBEdit1", "Label2");
+    const QString colourName = frequencyTable->fieldByName(QStringLiteral("KOLOR"))->asString().trimmed();
+    if (!frequency.isEmpty() && !colourName.isEmpty())
+        frequency += QStringLiteral(", kolor ") + colourName;
+    c.data = {{shownText("Label12"), shownText("DBEdit2")},
+              {shownText("Label1"), frequency},
+              {shownText("Il"), withUnit("DBEdit4", "Label6")},
+              {shownText("Label4"), withUnit("DBEdit3", "Label5")},
+              {shownText("Label13"), shownText("DBEdit5")}};
+    c.neighboursCaption = shownText("Label7");
+    c.eotCaption = shownText("Label8");
+    const char* neighbours[] = {"DBEdit6", "DBEdit8", "DBEdit9", "DBEdit10"};
+    const char* eots[] = {"DBText2", "DBText3", "DBText4", "DBText5"};
+    for (int i = 0; i < 4; ++i) {
+        const QString section = shownText(neighbours[i]).trimmed();
+        if (!section.isEmpty())
+            c.neighbours.push_back({section, shownText(eots[i])});
+    }
+    c.modules = {{shownText("Label14"), receiverEdit->text()}, {shownText("Label15"), transmitterEdit->text()}};
+    c.colour = modulePanel->palette().color(QPalette::Window);
+    return c;
+}
+
+namespace {
+// The station folder and the time of printing at the foot of the card.
+std::unique_ptr<ui::PrintOut> cardOut(const QString& window, const SectionCard& card)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    auto out = std::make_unique<ui::PrintOut>(window + QStringLiteral(" – odcinek ") + card.section,
+                                              QStringLiteral("Stacja: %1, %2").arg(QDir::currentPath(), stamp));
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(11);
+    out->body().setDefaultFont(font);
+    out->body().setHtml(card.html());
+    return out;
+}
+} // namespace
+
+void ReviewWindow::print()
+{
+    cardOut(windowTitle(), card())->print(this);
+}
+
+void ReviewWindow::savePdf()
+{
+    const SectionCard c = card();
+    QString name = QStringLiteral("Odcinek ") + c.section + QStringLiteral(".pdf");
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    cardOut(windowTitle(), c)->savePdf(this, QDir::home().filePath(name));
 }
 
 bool ReviewWindow::event(QEvent* e)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,6 +21,8 @@ class Panel;
 }
 
 namespace sections {
+
+struct SectionCard;
 
 // The section review window: one section's data from the section table
 // joined with its frequency, the receiver and transmitter modules derived
@@ -41,6 +44,13 @@ public:
 
     // Plan mode: the section came from the plan; list mode: from the list.
     bool planMode() const;
+
+    // The section shown, on paper: the print dialog, or a PDF.
+    void print();
+    void savePdf();
+    SectionCard card() const;
+    QAction* printAction() const { return printAction_; }
+    QAction* savePdfAction() const { return savePdfAction_; }
     const QString& lastPicked() const { return lastPicked_; }
 
 protected:
@@ -50,6 +60,9 @@ private:
     void buildDataSets();
     void buildControls();
     void load(const QString& name);
+    void buildPrint();
+    void updatePrintable();
+    QString shownText(const char* name) const;
 
     QString lastPicked_;
 
@@ -68,6 +81,8 @@ private:
     QPushButton* reviewButton;
     QLineEdit* receiverEdit;
     QLineEdit* transmitterEdit;
+    QAction* printAction_ = nullptr;
+    QAction* savePdfAction_ = nullptr;
 };
 
 } // namespace sections

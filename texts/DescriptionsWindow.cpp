@@ -9,6 +9,7 @@
 #include "ui/WinFont.h"
 
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 
@@ -22,7 +23,8 @@ constexpr std::uint32_t activeBorder = 0x00B4B4B4; // clActiveBorder of the stan
 
 DescriptionsWindow::DescriptionsWindow()
     : documents_(new QMdiArea),
-      viewer_(documents_, PageSet::descriptions())
+      viewer_(documents_, PageSet::descriptions()),
+      tools_(this, documents_, viewer_)
 {
     setObjectName(QStringLiteral("Op"));
     setWindowTitle(QStringLiteral("Opis urządzeń"));
@@ -52,6 +54,8 @@ void DescriptionsWindow::buildMenu()
     QMenu* tablice = ui::addMenu(bar, "Tablice1", QStringLiteral("Tablice"));
     ui::addCommand(tablice, "EOT1", QStringLiteral("EOT"), {});
     ui::addCommand(tablice, "Uwagi1", QStringLiteral("Uwagi"), {});
+    tablice->addSeparator();
+    tablice->addActions(tools_.actions());
 }
 
 void DescriptionsWindow::onCreate()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "texts/PageViewer.h"
+#include "texts/ViewerTools.h"
 
 #include <QMainWindow>
 
@@ -19,12 +20,14 @@ public:
     void loadPage();
 
     const PageViewer& viewer() const { return viewer_; }
+    const ViewerTools& tools() const { return tools_; }
 
 private:
     void buildMenu();
 
     QMdiArea* documents_;
     PageViewer viewer_;
+    ViewerTools tools_;
 };
 
 } // namespace texts

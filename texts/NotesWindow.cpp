@@ -1,8 +1,10 @@
 #include "texts/NotesWindow.h"
 
+#include "texts/FindBar.h"
 #include "texts/Memo.h"
 #include "texts/NotePage.h"
 #include "texts/SystemFace.h"
+#include "ui/ContextActions.h"
 #include "ui/FormFrame.h"
 #include "ui/FormPlacement.h"
 #include "ui/Handler.h"
@@ -45,6 +47,7 @@ NotesWindow::NotesWindow() : notebook_(new QTabWidget(this))
     ui::setTextColor(notebook_->tabBar(), Qt::black);
     buildPages();
     notebook_->setCurrentIndex(NotePage::firstShown);
+    buildFind();
 }
 
 void NotesWindow::buildPages()
@@ -65,6 +68,39 @@ void NotesWindow::buildPages()
         fill->addWidget(memo);
         notebook_->addTab(sheet, QString::fromUtf8(page.caption));
     }
+}
+
+QPlainTextEdit* NotesWindow::memoOf(int page) const
+{
+    return notebook_->widget(page)->findChild<QPlainTextEdit*>();
+}
+
+void NotesWindow::buildFind()
+{
+    FindBar::Pages pages;
+    pages.shown = [this] { return memoOf(notebook_->currentIndex()); };
+    // The notes as they stand, typing included.
+    pages.searchAll = [this](const TextMatch& match, qsizetype limit) {
+        PageSearch::Result result;
+        for (int page = 0; page < notebook_->count(); ++page) {
+            QStringList lines = memoOf(page)->toPlainText().split(QLatin1Char('\n'));
+            if (!lines.isEmpty() && lines.last().isEmpty())
+                lines.removeLast(); // after the end of the last line
+            PageSearch::searchLines(match, page, notebook_->tabText(page), lines, limit, result);
+        }
+        return result;
+    };
+    pages.open = [this](int page) {
+        notebook_->setCurrentIndex(page);
+        return memoOf(page);
+    };
+    findBar_ = new FindBar(this, notebook_, std::move(pages));
+
+    // No menu bar: find is offered on a right-click.
+    const QList<QAction*> actions{findBar_->findAction()};
+    ui::ContextActions::offer(this, actions);
+    for (int page = 0; page < notebook_->count(); ++page)
+        ui::ContextActions::appendTo(memoOf(page), actions);
 }
 
 void NotesWindow::closeWindow()

@@ -2,9 +2,12 @@
 
 #include <QWidget>
 
+class QPlainTextEdit;
 class QTabWidget;
 
 namespace texts {
+
+class FindBar;
 
 // The equipment notes window: six fixed pages of short notes.
 class NotesWindow : public QWidget {
@@ -15,11 +18,15 @@ public:
     void closeWindow();
 
     QTabWidget* notebook() const { return notebook_; }
+    FindBar* findBar() const { return findBar_; }
 
 private:
     void buildPages();
+    void buildFind();
+    QPlainTextEdit* memoOf(int page) const;
 
     QTabWidget* notebook_;
+    FindBar* findBar_ = nullptr;
 };
 
 } // namespace texts

@@ -68,6 +68,14 @@ void PageViewer::change(int newTab, bool& /*allowChange*/)
     load();
 }
 
+std::vector<PageSearch::Page> PageViewer::pages() const
+{
+    std::vector<PageSearch::Page> all;
+    for (const QString& caption : tabs_->tabs())
+        all.push_back({caption, pages_.fileOfTab(caption)});
+    return all;
+}
+
 void PageViewer::load()
 {
     // A page is read from its top: the memo's cursor stays there while the

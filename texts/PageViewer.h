@@ -1,8 +1,11 @@
 #pragma once
 
 #include "texts/PageSet.h"
+#include "texts/PageSearch.h"
 
 #include <QString>
+
+#include <vector>
 
 class QPlainTextEdit;
 class QWidget;
@@ -33,6 +36,9 @@ public:
     void change(int newTab, bool& allowChange);
     // Loads the current page file, its lines added to the memo.
     void load();
+
+    // Every tab's page, in tab order, as find reads them.
+    std::vector<PageSearch::Page> pages() const;
 
     const QString& tabText() const { return tabText_; }
     const QString& fileName() const { return fileName_; }

@@ -1,6 +1,7 @@
 #include "texts/TechDataWindow.h"
 
 #include "texts/Memo.h"
+#include "ui/ContextActions.h"
 #include "ui/FormFrame.h"
 #include "ui/TabStrip.h"
 #include "ui/WinColor.h"
@@ -16,7 +17,8 @@ constexpr std::uint32_t memoColor = 0x00CAFDD7;
 } // namespace
 
 TechDataWindow::TechDataWindow()
-    : viewer_(this, PageSet::technicalData())
+    : viewer_(this, PageSet::technicalData()),
+      tools_(this, this, viewer_)
 {
     setObjectName(QStringLiteral("Dtech"));
     setWindowTitle(QStringLiteral("Dane techniczne urządzeń"));
@@ -30,6 +32,10 @@ TechDataWindow::TechDataWindow()
     // The strip keeps its own colours: button face, dithered.
     viewer_.tabs()->setGeometry(16, 352, 425, 21);
     viewer_.tabs()->setChangeHandler([this](int newTab, bool& allow) { changePage(newTab, allow); });
+
+    // No menu bar: find and print are offered on a right-click.
+    ui::ContextActions::offer(this, tools_.actions());
+    ui::ContextActions::appendTo(viewer_.memo(), tools_.actions());
 }
 
 void TechDataWindow::onCreate()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "texts/PageViewer.h"
+#include "texts/ViewerTools.h"
 
 #include <QWidget>
 
@@ -17,9 +18,11 @@ public:
     void loadPage();
 
     const PageViewer& viewer() const { return viewer_; }
+    const ViewerTools& tools() const { return tools_; }
 
 private:
     PageViewer viewer_;
+    ViewerTools tools_;
 };
 
 } // namespace texts

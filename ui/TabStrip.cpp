@@ -170,13 +170,29 @@ void TabStrip::mousePressEvent(QMouseEvent* event)
 
 void TabStrip::request(int index)
 {
-    runHandler([this, index] {
-        bool allow = true;
-        if (handler_)
-            handler_(index, allow);
-        if (allow)
-            setCurrentIndex(index);
-    });
+    runHandler([this, index] { choose(index); });
+}
+
+void TabStrip::choose(int index)
+{
+    if (index == current_)
+        return;
+    bool allow = true;
+    if (handler_)
+        handler_(index, allow);
+    if (!allow)
+        return;
+    setCurrentIndex(index);
+    scrollTo(index);
+}
+
+void TabStrip::scrollTo(int index)
+{
+    if (index < first_)
+        first_ = index;
+    while (first_ < index && tabRect(index).isEmpty())
+        ++first_;
+    update();
 }
 
 void TabStrip::scrollBy(int step)

@@ -29,6 +29,9 @@ public:
     // Selects without asking the handler, as a design's selection is set.
     void setCurrentIndex(int index);
     void setChangeHandler(ChangeHandler handler);
+    // Asks for tab `index` as a click on it does, failures of the handler
+    // reaching the caller; a tab it moves to is scrolled into view.
+    void choose(int index);
 
     // Colours: the strip behind the tabs (dithered with white when asked),
     // the selected tab and the other tabs.
@@ -66,6 +69,7 @@ private:
     int arrowSize() const;
     void request(int index);
     void scrollBy(int step);
+    void scrollTo(int index);
     void paintTab(QPainter& painter, const Slot& slot, bool selected) const;
     void paintArrow(QPainter& painter, const QRect& rect, bool forward, bool enabled) const;
 

@@ -5,7 +5,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QContextMenuEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -37,6 +39,31 @@ void chooseMenu(QMainWindow* window, const QStringList& path)
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     }
     QApplication::processEvents();
+}
+
+QStringList rightClickMenu(QWidget* widget, const QPoint& at, const QString& caption)
+{
+    QStringList seen;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        poll.stop();
+        for (QAction* a : menu->actions())
+            seen << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        if (caption.isEmpty())
+            menu->close();
+        else
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(findAction(menu->actions(), caption)).center());
+    });
+    poll.start();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+    poll.stop();
+    QApplication::processEvents();
+    return seen;
 }
 
 } // namespace testing_support

@@ -1,0 +1,142 @@
+#include "ui/PrintOut.h"
+
+#include "data/Failure.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFileDialog>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextDocument>
+
+namespace ui {
+
+namespace {
+const QString createError = QStringLiteral("EFCreateError");
+const QString printError = QStringLiteral("EPrinter");
+const QString creator = QStringLiteral("OBWODNIK");
+constexpr qreal edgePoints = 8;
+
+QFont edgeFont(const QTextDocument& body)
+{
+    QFont font = body.defaultFont();
+    font.setPointSizeF(edgePoints);
+    font.setBold(false);
+    return font;
+}
+} // namespace
+
+PrintOut::PrintOut(QString heading, QString foot)
+    : heading_(std::move(heading)), foot_(std::move(foot)), body_(std::make_unique<QTextDocument>())
+{
+    body_->setDocumentMargin(0);
+    QTextOption wrap = body_->defaultTextOption();
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    body_->setDefaultTextOption(wrap);
+}
+
+PrintOut::~PrintOut() = default;
+
+QPageLayout PrintOut::pageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 15, 15, 15),
+                       QPageLayout::Millimeter);
+}
+
+void PrintOut::print(QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(pageLayout());
+    printer.setDocName(heading_);
+    printer.setCreator(creator);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("printDialog"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    render(printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+}
+
+void PrintOut::savePdf(QWidget* parent, const QString& suggestedPath)
+{
+    QFileDialog dialog(parent, QStringLiteral("Zapisz jako PDF"), suggestedPath,
+                       QStringLiteral("Dokument PDF (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("pdfFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    writePdf(dialog.selectedFiles().constFirst());
+}
+
+void PrintOut::writePdf(const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw data::Failure(createError, QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(pageLayout());
+        writer.setTitle(heading_);
+        writer.setCreator(creator);
+        render(writer);
+    }
+    if (!file.commit())
+        throw data::Failure(createError, QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, file.errorString()));
+}
+
+int PrintOut::render(QPagedPaintDevice& device, int from, int to)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw data::Failure(printError, QStringLiteral("Nie można rozpocząć wydruku"));
+    const QRectF page(QPointF(0, 0), device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
+    const qreal edge = QFontMetricsF(edgeFont(*body_), &device).height() * 2;
+    const QRectF area(0, edge, page.width(), page.height() - 2 * edge);
+
+    body_->documentLayout()->setPaintDevice(&device);
+    body_->setPageSize(area.size());
+    const int count = body_->pageCount();
+    const int first = from > 0 ? std::min(from, count) : 1;
+    const int last = to > 0 ? std::clamp(to, first, count) : count;
+    for (int n = first; n <= last; ++n) {
+        if (n > first && !device.newPage())
+            throw data::Failure(printError, QStringLiteral("Nie można rozpocząć nowej strony wydruku"));
+        paintEdges(painter, page, n, count);
+        painter.save();
+        const QRectF shown(0, (n - 1) * area.height(), area.width(), area.height());
+        painter.translate(area.left(), area.top() - shown.top());
+        painter.setClipRect(shown);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = shown;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        body_->documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
+    if (!painter.end())
+        throw data::Failure(printError, QStringLiteral("Wydruk się nie powiódł"));
+    return count;
+}
+
+void PrintOut::paintEdges(QPainter& painter, const QRectF& page, int number, int count) const
+{
+    const QFont font = edgeFont(*body_);
+    const qreal line = QFontMetricsF(font, painter.device()).height();
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(QPen(Qt::black, 0));
+    const QRectF head(0, 0, page.width(), line);
+    painter.drawText(head, Qt::AlignLeft | Qt::AlignVCenter, heading_);
+    painter.drawLine(QPointF(0, line * 1.3), QPointF(page.width(), line * 1.3));
+    const QRectF foot(0, page.height() - line, page.width(), line);
+    painter.drawLine(QPointF(0, foot.top() - line * 0.3), QPointF(page.width(), foot.top() - line * 0.3));
+    painter.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter, foot_);
+    painter.drawText(foot, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Strona %1 z %2").arg(number).arg(count));
+    painter.restore();
+}
+
+} // namespace ui
