@@ -76,7 +76,7 @@ TEST_F(ReviewPrint, TheCardHoldsEverythingTheWindowShows)
     const testing_support::PdfSeen pdf = readPdf(path);
     EXPECT_EQ(pdf.pages, 1);
     EXPECT_TRUE(pdf.allEmbedded) << pdf.fonts.join(QLatin1Char('\n')).toStdString();
-    // Each line of the card, as pdftotext lays it out, in the card's order.
+    // The card read in order, a caption then its value.
     const QStringList expected = {
         QStringLiteral("Przeglad danych – odcinek Iz101"),
         QStringLiteral("Odcinek : Iz101"),
@@ -94,14 +94,11 @@ TEST_F(ReviewPrint, TheCardHoldsEverythingTheWindowShows)
             QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
         QStringLiteral("Strona 1 z 1"),
     };
-    QStringList lines;
-    for (const QString& line : pdf.text.split(QLatin1Char('\n')))
-        lines << line.simplified();
+    const QString read = pdf.text.simplified();
     qsizetype at = 0;
     for (const QString& want : expected) {
-        const auto found = std::find_if(lines.begin() + at, lines.end(), [&](const QString& l) { return l.startsWith(want); });
-        ASSERT_NE(found, lines.end()) << want.toStdString() << "\n" << pdf.text.toStdString();
-        at = found - lines.begin() + 1;
+        at = read.indexOf(want, at);
+        ASSERT_GE(at, 0) << want.toStdString() << "\n" << read.toStdString();
     }
     // The empty second neighbour is left out.
     EXPECT_FALSE(pdf.text.contains(QStringLiteral("EOT 0")));
@@ -117,8 +114,8 @@ TEST_F(ReviewPrint, CtrlPPrintsTheCard)
     EXPECT_EQ(seen[0].objectName, QStringLiteral("printDialog"));
     const testing_support::PdfSeen pdf = readPdf(path);
     EXPECT_EQ(pdf.pages, 1);
-    EXPECT_TRUE(pdf.text.contains(QStringLiteral("Odcinek : Iz101")));
-    EXPECT_TRUE(pdf.text.contains(QStringLiteral("Nadajnik MER 11710/3")));
+    EXPECT_TRUE(pdf.text.simplified().contains(QStringLiteral("Odcinek : Iz101")));
+    EXPECT_TRUE(pdf.text.simplified().contains(QStringLiteral("Nadajnik MER 11710/3")));
 }
 
 TEST_F(ReviewPrint, NoSectionShownNothingToPrint)

@@ -25,10 +25,12 @@ QString run(const QString& program, const QStringList& arguments)
 PdfSeen readPdf(const QString& path)
 {
     PdfSeen seen;
-    seen.text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    seen.text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     for (const QString& line : run(QStringLiteral("pdfinfo"), {path}).split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("Pages:")))
             seen.pages = line.mid(6).trimmed().toInt();
+        if (line.startsWith(QLatin1String("Page size:")))
+            seen.pageSize = line.mid(10).trimmed();
     }
     // name type encoding emb sub uni object ID: two heading lines first.
     QStringList rows = run(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -11,6 +11,7 @@ namespace testing_support {
 struct PdfSeen {
     QString text;       // pdftotext's reading, pages split by form feeds
     int pages = 0;
+    QString pageSize;   // pdfinfo's, for example "595.276 x 841.89 pts (A4)"
     QStringList fonts;  // pdffonts' rows: name, type, embedded...
     bool allEmbedded = false;
 };

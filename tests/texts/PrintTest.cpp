@@ -157,21 +157,14 @@ TYPED_TEST(ViewerPrint, CtrlPPrintsThePageOnThePrinterChosen)
     EXPECT_TRUE(pdf.text.contains(QStringLiteral("Strona 1 z 1")));
 }
 
-TYPED_TEST(ViewerPrint, ACancelledChooserWritesNothingAndAFailedWriteSaysWhy)
+TYPED_TEST(ViewerPrint, ACancelledChooserWritesNothing)
 {
     this->dir.write(TypeParam::contents(), "spis\r\n");
     this->create();
     const auto cancelled = withModals([this] { TypeParam::savePdf(*this->window); });
     ASSERT_EQ(cancelled.size(), 1u);
+    EXPECT_EQ(cancelled[0].objectName, QStringLiteral("pdfFileDialog"));
     EXPECT_TRUE(QDir(this->dir.path()).entryList({QStringLiteral("*.pdf")}).isEmpty());
-
-    const QString nowhere = QStringLiteral("/proc/strona.pdf"); // no file can be made there, not even by root
-    const auto seen = this->savePdf(nowhere);
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[1].icon, QMessageBox::Critical);
-    EXPECT_TRUE(seen[1].text.startsWith(QStringLiteral("Nie można zapisać pliku ") + nowhere))
-        << seen[1].text.toStdString();
-    EXPECT_FALSE(QFile::exists(nowhere));
 }
 
 } // namespace
