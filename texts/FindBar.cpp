@@ -267,6 +267,8 @@ void FindBar::findInPage(bool forward, bool fromSelectionStart)
         }
     }
     if (at < 0) {
+        // No part of an earlier hit stays selected as if it were one.
+        select(memo, cursor.selectionStart(), 0);
         say(QStringLiteral("Nie znaleziono."));
         return;
     }

@@ -218,8 +218,13 @@ TYPED_TEST(ViewerFind, TypingFindsAndTheKeysStepThroughTheHits)
     this->type(w, QStringLiteral("ŻÓŁTY"));
     this->key(w, Qt::Key_F3);
     EXPECT_EQ(this->selected(memo), QStringLiteral("żółty"));
-    this->type(w, QStringLiteral("zielony"));
+    // Typed on to a query the page does not hold, the part found before
+    // is no longer selected.
+    this->type(w, QStringLiteral("zol"));
+    EXPECT_EQ(this->selected(memo), QStringLiteral("żół"));
+    this->type(w, QStringLiteral("zolw"));
     EXPECT_EQ(this->status(w), QStringLiteral("Nie znaleziono."));
+    EXPECT_TRUE(this->selected(memo).isEmpty());
 }
 
 TYPED_TEST(ViewerFind, EveryPageListsItsHitsAndAHitOpensItsPage)
