@@ -7,38 +7,7 @@ namespace texts {
 
 namespace {
 
-constexpr QChar lineEnd = QLatin1Char('\n');
 constexpr QChar ellipsis = QChar(0x2026);
-
-// Walks the lines of a page's text forward, one line end looked at once.
-class LineCursor {
-public:
-    explicit LineCursor(QStringView text) : text_(text) { nextEnd_ = findEnd(0); }
-
-    void moveTo(qsizetype at)
-    {
-        while (nextEnd_ < at) {
-            start_ = nextEnd_ + 1;
-            ++line_;
-            nextEnd_ = findEnd(start_);
-        }
-    }
-    int line() const { return line_; }
-    qsizetype start() const { return start_; }
-    qsizetype end() const { return nextEnd_; }
-
-private:
-    qsizetype findEnd(qsizetype from) const
-    {
-        const qsizetype at = text_.indexOf(lineEnd, from);
-        return at < 0 ? text_.size() : at;
-    }
-
-    QStringView text_;
-    int line_ = 1;
-    qsizetype start_ = 0;
-    qsizetype nextEnd_ = 0;
-};
 
 void setExcerpt(PageSearch::Row& row, QStringView line)
 {
@@ -58,26 +27,27 @@ void setExcerpt(PageSearch::Row& row, QStringView line)
 void PageSearch::searchLines(const TextMatch& match, int page, const QString& caption, const QStringList& lines,
                              qsizetype limit, Result& result)
 {
-    if (match.isEmpty() || lines.isEmpty())
+    if (match.isEmpty())
         return;
-    const QString text = lines.join(lineEnd);
-    const QString folded = TextMatch::folded(text);
-    LineCursor cursor(text);
-    for (qsizetype at = match.indexIn(text, folded); at >= 0; at = match.indexIn(text, folded, at + match.size())) {
-        cursor.moveTo(at);
-        if (at + match.size() > cursor.end())
-            continue; // a query holding a line end: a hit lies within one line
-        ++result.hits;
-        if (result.hits > limit)
+    QString folded; // one buffer for every line of the page
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString& line = lines[n];
+        if (line.size() < match.size())
             continue;
-        Row row;
-        row.page = page;
-        row.caption = caption;
-        row.line = cursor.line();
-        row.column = at - cursor.start();
-        row.length = match.size();
-        setExcerpt(row, QStringView(text).sliced(cursor.start(), cursor.end() - cursor.start()));
-        result.rows.push_back(std::move(row));
+        TextMatch::foldInto(folded, line);
+        for (qsizetype at = match.indexIn(line, folded); at >= 0; at = match.indexIn(line, folded, at + match.size())) {
+            ++result.hits;
+            if (result.hits > limit)
+                continue;
+            Row row;
+            row.page = page;
+            row.caption = caption;
+            row.line = int(n + 1);
+            row.column = at;
+            row.length = match.size();
+            setExcerpt(row, line);
+            result.rows.push_back(std::move(row));
+        }
     }
 }
 
@@ -87,7 +57,12 @@ PageSearch::Result PageSearch::search(const TextMatch& match, const std::vector<
     Result result;
     for (int i = 0; i < int(pages.size()); ++i) {
         QStringList lines;
-        const auto collect = [&lines](const QStringList& more) { lines += more; };
+        const auto collect = [&lines](const QStringList& more) {
+            if (lines.isEmpty())
+                lines = more; // shared, not copied line by line
+            else
+                lines += more;
+        };
         try {
             load(pages[i].fileName, collect);
         } catch (const data::Failure& failure) {

@@ -56,14 +56,20 @@ QChar TextMatch::foldedChar(QChar c)
 
 QString TextMatch::folded(QStringView text)
 {
+    QString out;
+    foldInto(out, text);
+    return out;
+}
+
+void TextMatch::foldInto(QString& out, QStringView text)
+{
     const FoldTable& t = table();
-    QString out(text.size(), Qt::Uninitialized);
+    out.resize(text.size());
     QChar* to = out.data();
     for (QChar c : text) {
         const char16_t u = c.unicode();
         *to++ = u < tableEnd ? QChar(t.folded[u]) : c.toLower();
     }
-    return out;
 }
 
 TextMatch::TextMatch(QStringView query) : folded_(folded(query))

@@ -30,6 +30,8 @@ public:
 
     // Lower case without diacritics, one character for one: "Żółw" gives "zolw".
     static QString folded(QStringView text);
+    // The same into `out`, whose storage is reused from line to line.
+    static void foldInto(QString& out, QStringView text);
     static QChar foldedChar(QChar c);
     static QChar lowerChar(QChar c);
 
