@@ -260,6 +260,7 @@ TYPED_TEST(ViewerFind, EveryPageListsItsHitsAndAHitOpensItsPage)
     list->setCurrentItem(list->topLevelItem(3));
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(this->tabs()->currentIndex(), 20);
+    EXPECT_FALSE(this->tabs()->tabRect(20).isEmpty()) << "the tab is scrolled into sight";
     EXPECT_EQ(this->selected(this->memo()), QStringLiteral("ŻÓŁTY"));
     // F3 goes on to the next hit round the pages, past the page that failed.
     this->key(w, Qt::Key_F3);
