@@ -24,9 +24,11 @@
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
-#include <QTextDocument>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocument>
+
+#include <memory>
 
 namespace sections {
 
