@@ -116,8 +116,9 @@ void FindBar::buildControls()
 void FindBar::bindKeys()
 {
     edit_->installEventFilter(this);
+    // Anywhere in the window while the bar is shown.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, ui::guarded([this] { close(); }));
     // F3 before any query opens the bar, as Ctrl+F does.
     auto* next = new QShortcut(QKeySequence(Qt::Key_F3), host_->window());

@@ -171,6 +171,16 @@ TYPED_TEST(ViewerFind, CtrlFOpensTheBarBelowTheControlsAndEscClosesIt)
     EXPECT_EQ(w->size(), size);
     EXPECT_EQ(inWindow(this->memo()), memoAt);
     EXPECT_EQ(inWindow(this->tabs()), tabsAt);
+
+    // Esc closes the bar from the page as well, and only while it is open.
+    this->key(w, Qt::Key_F, Qt::ControlModifier);
+    QTest::mouseClick(this->memo()->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_EQ(QApplication::focusWidget(), this->memo());
+    this->key(w, Qt::Key_Escape);
+    EXPECT_FALSE(this->bar(w)->isVisible());
+    EXPECT_EQ(w->size(), size);
+    this->key(w, Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
 }
 
 TYPED_TEST(ViewerFind, TypingFindsAndTheKeysStepThroughTheHits)
