@@ -11,11 +11,11 @@ packages=(
   xvfb xauth x11-apps x11-utils xdotool imagemagick
   # the fonts that stand in for the design's (app/FontSubstitutes.h)
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra fonts-quicksand
-  # reading back the PDFs the tests print (pdftotext, pdfinfo, pdffonts)
-  poppler-utils
   # dBase peers used by the tests and benchmarks
   python3 python3-dbf python3-dbfread libdbd-xbase-perl shapelib libshp-dev
   fp-compiler fp-units-db
+  # reading back the PDFs the tests print (pdftotext, pdfinfo, pdffonts)
+  poppler-utils
   # fuzzing and packaging
   clang libclang-rt-14-dev dpkg-dev file desktop-file-utils
 )

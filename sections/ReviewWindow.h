@@ -57,12 +57,12 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void buildDataSets();
-    void buildControls();
-    void load(const QString& name);
     void buildPrint();
     void updatePrintable();
     QString shownText(const char* name) const;
+    void buildDataSets();
+    void buildControls();
+    void load(const QString& name);
 
     QString lastPicked_;
 
