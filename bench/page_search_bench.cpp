@@ -9,6 +9,7 @@
 #include "texts/FindBar.h"
 #include "texts/PageFile.h"
 #include "texts/PageSearch.h"
+#include "texts/PageSet.h"
 #include "texts/TechDataWindow.h"
 #include "texts/TextMatch.h"
 
@@ -27,15 +28,10 @@ namespace {
 // The pages of both viewers, in tab order.
 std::vector<texts::PageSearch::Page> allPages()
 {
-    struct Viewer {
-        const char* contents;
-        const char* prefix;
-    };
     std::vector<texts::PageSearch::Page> pages;
-    for (const Viewer& v : {Viewer{"Spis.txt", "U"}, Viewer{"Tspis.txt", "Dte"}}) {
-        pages.push_back({QStringLiteral("Spis"), QString::fromLatin1(v.contents)});
-        for (int n = 1; n <= 20; ++n)
-            pages.push_back({QString::number(n), QStringLiteral("%1%2.txt").arg(QString::fromLatin1(v.prefix)).arg(n)});
+    for (const texts::PageSet& set : {texts::PageSet::descriptions(), texts::PageSet::technicalData()}) {
+        for (const QString& tab : texts::PageSet::tabCaptions())
+            pages.push_back({tab, set.fileOfTab(tab)});
     }
     return pages;
 }
