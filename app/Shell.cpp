@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QSettings>
 
 namespace app {
 
@@ -47,6 +48,8 @@ std::unique_ptr<W> build()
 
 Shell::Shell()
 {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtSettings_.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qtSettings_.path());
     Guard::install();
     QApplication::setWindowIcon(MainIcon::icon());
     FontSubstitutes::install();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
@@ -45,6 +46,10 @@ public:
     std::vector<QWidget*> windows() const;
 
 private:
+    // Qt's own dialogs (the file chooser) keep their state in a settings
+    // file; the program keeps none, so theirs lives only as long as the run.
+    QTemporaryDir qtSettings_;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void wire();
     void sectionLock();

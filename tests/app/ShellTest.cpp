@@ -6,8 +6,10 @@
 #include "tests/support/Modal.h"
 #include "tests/support/Station.h"
 #include "tests/support/TempDir.h"
+#include "ui/FormPlacement.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
@@ -211,6 +213,24 @@ TEST(FailureBox, HandlerStopsAtTheFailingStep)
         });
     });
     EXPECT_EQ(steps, std::vector<int>{1});
+}
+
+// The program keeps no settings: what Qt's file chooser remembers of a run
+// (its last folder, its sizes) goes nowhere in the user's configuration.
+TEST_F(ShellTest, TheFileChooserLeavesNoSettingsFileBehind)
+{
+    const QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+    ASSERT_FALSE(config.isEmpty());
+    auto* descriptions = qobject_cast<QMainWindow*>(window("Op"));
+    ASSERT_NE(descriptions, nullptr);
+    ui::showForm(descriptions);
+    const auto seen = withModals(
+        [&] { chooseMenu(descriptions, {QStringLiteral("Tablice"), QStringLiteral("Zapisz jako PDF...")}); });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].objectName, QStringLiteral("pdfFileDialog"));
+    shell.reset();
+    EXPECT_TRUE(QDir(config).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+        << QDir(config).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(FatalText, NamesKindModuleAddressAndMessage)
