@@ -1,5 +1,6 @@
 #include "data/DbfFile.h"
 
+#include "data/CheckedIndex.h"
 #include "data/DbfCodec.h"
 #include "data/DbfErrors.h"
 #include "data/DbfFileLock.h"
@@ -102,7 +103,7 @@ struct DbfFile::Impl {
     DbfHeader header;
     Identity identity;
     quint32 count = 0;
-    std::unique_ptr<MdxIndex> index;
+    std::unique_ptr<CheckedIndex> index;
 
     qint64 offsetOf(quint32 recno) const { return header.headerLength + qint64(recno) * header.recordLength; }
 
@@ -286,30 +287,32 @@ int DbfFile::fieldIndex(const QString& name) const
     return -1;
 }
 
-MdxIndex* DbfFile::productionIndex()
+CheckedIndex* DbfFile::checkedIndex()
 {
     if (!hasProductionIndex())
         return nullptr;
     if (!d->index) {
         const QFileInfo table(d->path);
         const QString mdx = resolveFileName(table.completeBaseName() + QStringLiteral(".mdx"), table.path());
-        auto index = MdxIndex::open(mdx, d->header.fields, canWrite());
-        // A post that stopped between the table and its index, or another
-        // program that wrote the table alone, is mended before any read.
-        // The records are counted once repair() holds the index's lock: a
-        // count taken before it would miss records that another program
-        // appended and indexed meanwhile, and the rebuild would drop their keys.
-        if (canWrite()) {
-            std::optional<Scanner> scan;
-            index->repair([&]() -> const char* {
-                if (!scan)
-                    scan.emplace(*this);
-                return scan->next();
-            });
-        }
-        d->index = std::move(index);
+        d->index = std::make_unique<CheckedIndex>(*this, mdx);
     }
     return d->index.get();
+}
+
+MdxIndex* DbfFile::productionIndex()
+{
+    CheckedIndex* index = checkedIndex();
+    return index ? &index->file() : nullptr;
+}
+
+QByteArray DbfFile::changeMarks() const
+{
+    QByteArray marks(DbfHeader::kLengthsEnd, '\0');
+    marks.resize(d->file.read(0, marks.data(), marks.size()));
+    const auto [size, time] = d->file.sizeAndTime();
+    marks.append(reinterpret_cast<const char*>(&size), sizeof size);
+    marks.append(reinterpret_cast<const char*>(&time), sizeof time);
+    return marks;
 }
 
 quint32 DbfFile::recordCount()
@@ -354,17 +357,13 @@ QByteArray DbfFile::blankRecord() const
 
 // Every write is refused before it starts when the file is read-only or its
 // production index could not be kept valid: a stale index hides records.
+// The index is compared with the records first, and mended.
 MdxIndex* DbfFile::indexForWrite()
 {
     if (!canWrite())
         throw DbfErrors::readOnly(d->name);
-    MdxIndex* index = productionIndex();
-    if (index) {
-        const QString refusal = index->writeRefusal();
-        if (!refusal.isEmpty())
-            throw Failure(Failure::Engine, refusal);
-    }
-    return index;
+    CheckedIndex* index = checkedIndex();
+    return index ? &index->forWrite() : nullptr;
 }
 
 // The record in place, then the header's date, then the index; a failure
@@ -384,8 +383,10 @@ void DbfFile::writeRecord(quint32 recno, const QByteArray& record)
     try {
         d->file.write(at, record.constData(), record.size());
         d->writeDate();
-        if (index)
+        if (index) {
             index->recordChanged(recno, before.constData(), record.constData());
+            d->index->wrote({record.constData()});
+        }
     } catch (const Failure& f) {
         undoAndThrow(f, [&] { d->putBack(at, before); });
     }
@@ -426,8 +427,12 @@ quint32 DbfFile::appendRecords(const std::vector<QByteArray>& records, const Whi
             d->writeDate();
             d->count = count;
             if (index) {
-                for (size_t i = 0; i < records.size(); ++i)
+                std::vector<const char*> written;
+                for (size_t i = 0; i < records.size(); ++i) {
                     index->recordChanged(first + quint32(i), nullptr, records[i].constData());
+                    written.push_back(records[i].constData());
+                }
+                d->index->wrote(written);
             }
         } catch (const Failure& f) {
             // Keys an index took for records taken back are dropped by the next open's repair.
@@ -456,8 +461,10 @@ void DbfFile::deleteRecord(quint32 recno)
     try {
         d->file.write(at, record.constData(), 1);
         d->writeDate();
-        if (index)
+        if (index) {
             index->recordChanged(recno, before.constData(), record.constData());
+            d->index->wrote({});
+        }
     } catch (const Failure& f) {
         undoAndThrow(f, [&] { d->putBack(at, before.left(1)); });
     }

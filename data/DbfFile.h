@@ -15,6 +15,7 @@
 
 namespace data {
 
+class CheckedIndex;
 class MdxIndex;
 
 // How DbfFile::create lays out a new table.
@@ -49,7 +50,8 @@ struct DbfCreateOptions {
 // A write that fails puts back what it changed before it throws, so a
 // failure never leaves a change half made for the next reader; a crash at
 // any byte leaves the table as before or as after, and the index, written
-// last, is mended by the next open that can write (productionIndex()).
+// last, is mended by the next check from a process that can write it
+// (CheckedIndex).
 class DbfFile {
 public:
     // The shared object for the file at `path` (an existing path, already
@@ -80,9 +82,18 @@ public:
     // Device and inode of the file as opened.
     std::pair<quint64, quint64> identity() const;
 
-    // The production index named by header byte 28, or nullptr when the flag
-    // is clear. Opened on first use; a damaged index throws.
+    // The production index named by header byte 28 as readers and writers
+    // use it, or nullptr when the flag is clear. Made on first use; it opens
+    // and checks the index file when it is first asked to.
+    CheckedIndex* checkedIndex();
+    // The production index file, compared with the records and mended where
+    // the table can be written; nullptr when the flag is clear. An index that
+    // is missing or cannot be read throws.
     MdxIndex* productionIndex();
+
+    // What tells that the file changed on disk: the header's date and record
+    // count, the file's size and time of change.
+    QByteArray changeMarks() const;
 
     // The record count, re-read from the header (another data set or process
     // may have appended), never more than the file holds.

@@ -1,9 +1,9 @@
 #include "data/DbfModule.h"
 
+#include "data/CheckedIndex.h"
 #include "data/DbfFile.h"
 #include "data/Engine.h"
 #include "data/Failure.h"
-#include "data/MdxIndex.h"
 #include "data/Win1250.h"
 
 #include <sqlite3.h>
@@ -126,10 +126,10 @@ int disconnect(sqlite3_vtab* vtab)
     return SQLITE_OK;
 }
 
-int tagOf(Table& table, int column)
+bool hasTag(Table& table, int column)
 {
-    MdxIndex* index = table.file->productionIndex();
-    return index ? index->tagForField(table.fields[size_t(column)].name) : -1;
+    CheckedIndex* index = table.file->checkedIndex();
+    return index && index->hasTag(column);
 }
 
 int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
@@ -148,7 +148,7 @@ int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
             info->aConstraintUsage[i].argvIndex = int(columns.size());
             info->aConstraintUsage[i].omit = 1;
             if (!indexed && table->fields[size_t(c.iColumn)].kind != FieldKind::Text)
-                indexed = tagOf(*table, c.iColumn) >= 0;
+                indexed = hasTag(*table, c.iColumn);
         }
         // A tested row costs less than one handed to SQLite; an indexed
         // look-up reads only its records.
@@ -288,16 +288,11 @@ std::optional<Test> testOf(const DbfField& f, int field, sqlite3_value* v)
 // the records the index lists for the value are read, in record order.
 void listFromIndex(Cursor& c)
 {
-    MdxIndex* index = nullptr;
+    CheckedIndex* index = c.file->checkedIndex();
     for (const Test& t : c.tests) {
-        if (t.isText)
+        if (t.isText || !index || !index->hasTag(t.field) || !index->searchable(t.field))
             continue;
-        if (!index)
-            index = c.file->productionIndex();
-        const int tag = index ? index->tagForField(c.file->fields()[size_t(t.field)].name) : -1;
-        if (tag < 0)
-            continue;
-        c.records = index->find(tag, QVariant(t.number));
+        c.records = index->find(t.field, QVariant(t.number));
         std::sort(c.records.begin(), c.records.end());
         c.records.erase(std::unique(c.records.begin(), c.records.end()), c.records.end());
         c.listed = true;

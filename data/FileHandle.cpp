@@ -59,6 +59,12 @@ qint64 FileHandle::size() const
     return qint64(statOf(fd_, name_).st_size);
 }
 
+std::pair<qint64, qint64> FileHandle::sizeAndTime() const
+{
+    const struct stat st = statOf(fd_, name_);
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 qint64 FileHandle::read(qint64 offset, char* buffer, qint64 size) const
 {
     qint64 done = 0;

@@ -23,6 +23,9 @@ public:
     // Device and inode: the same file however it was named.
     std::pair<quint64, quint64> identity() const;
     qint64 size() const;
+    // The size and the time of the last change, in nanoseconds: what tells
+    // that another program wrote to the file.
+    std::pair<qint64, qint64> sizeAndTime() const;
 
     // Reads up to `size` bytes at `offset`; fewer only at the end of the file.
     qint64 read(qint64 offset, char* buffer, qint64 size) const;

@@ -34,17 +34,9 @@ bool isNumber(char type)
     return type == 'N' || type == 'F';
 }
 
-// The key type and length a tag over `field` has, or type 0 when dBase
-// cannot index such a field.
 std::pair<char, int> keyFor(const DbfField& field)
 {
-    if (field.type == 'C' && field.width <= MdxTag::kMaxKeyLength)
-        return {'C', field.width};
-    if (isNumber(field.type))
-        return {'N', 12};
-    if (field.type == 'D')
-        return {'D', 8};
-    return {0, 0};
+    return MdxKey::typeFor(field);
 }
 
 MdxKey keyOf(const MdxTag& tag)
@@ -69,7 +61,7 @@ struct MdxIndex::Impl {
     QString refusal;
 
     std::vector<MdxTag> readTags(const MdxFile& file);
-    QString refusalFor(const MdxTag& tag, int field) const;
+    QString misfit(const MdxTag& tag, int field) const;
     const DbfField& fieldOf(size_t tag) const { return fields[size_t(tags[tag].field)]; }
     std::vector<std::vector<MdxEntry>> keysOf(const std::vector<MdxTag>& heads, const RecordReader& records) const;
     bool agrees(MdxFile& file, MdxTag& head, const std::vector<MdxEntry>& expected) const;
@@ -90,33 +82,41 @@ std::vector<MdxTag> MdxIndex::Impl::readTags(const MdxFile& file)
         heads.push_back(MdxTag::read(file, slot));
         const MdxTag& h = heads.back();
         const int field = fieldNamed(fields, h.expression);
-        now.push_back(Tag{h.name, h.expression, h.keyType, h.keyLength, field});
-        if (refusal.isEmpty())
-            refusal = refusalFor(h, field);
+        const QString reason = misfit(h, field);
+        now.push_back(Tag{h.name, h.expression, h.keyType, h.keyLength, field, h.descending, reason.isEmpty()});
+        if (refusal.isEmpty() && !reason.isEmpty())
+            refusal = MdxErrors::refusal(name, h.name, h.expression, reason).message();
     }
     if (refusal.isEmpty() && !now.empty() && !QFileInfo(path).isWritable())
         refusal = MdxErrors::refusal(name, now.front().name, now.front().expression,
                                      QStringLiteral("is in a file that cannot be written")).message();
     const auto same = [](const Tag& a, const Tag& b) {
-        return a.name == b.name && a.expression == b.expression && a.keyType == b.keyType && a.keyLength == b.keyLength;
+        return a.name == b.name && a.expression == b.expression && a.keyType == b.keyType && a.keyLength == b.keyLength
+            && a.descending == b.descending && a.fits == b.fits;
     };
     if (!std::equal(now.begin(), now.end(), tags.begin(), tags.end(), same))
         tags = std::move(now);
     return heads;
 }
 
-QString MdxIndex::Impl::refusalFor(const MdxTag& tag, int field) const
+// Why a tag cannot hold one key of its field per record as this program
+// makes them; empty when it does.
+QString MdxIndex::Impl::misfit(const MdxTag& tag, int field) const
 {
-    QString reason;
     if (field < 0)
-        reason = QStringLiteral("has a key that is more than a field name");
-    else if (tag.hasFor)
-        reason = QStringLiteral("has a FOR condition");
-    else if (tag.unique)
-        reason = QStringLiteral("keeps one record of each key only");
-    else if (keyFor(fields[size_t(field)]) != std::pair<char, int>(isNumber(tag.keyType) ? 'N' : tag.keyType, tag.keyLength))
-        reason = QStringLiteral("has keys of type %1 and length %2").arg(QChar::fromLatin1(tag.keyType)).arg(tag.keyLength);
-    return reason.isEmpty() ? QString() : MdxErrors::refusal(name, tag.name, tag.expression, reason).message();
+        return QStringLiteral("has a key that is more than a field name");
+    if (tag.hasFor)
+        return QStringLiteral("has a FOR condition");
+    if (tag.unique)
+        return QStringLiteral("keeps one record of each key only");
+    const DbfField& f = fields[size_t(field)];
+    if (keyFor(f).first == 0)
+        return QStringLiteral("is over field %1 of type %2 and width %3, whose keys this program cannot make")
+            .arg(f.name, QChar::fromLatin1(f.type))
+            .arg(f.width);
+    if (keyFor(f) != std::pair<char, int>(isNumber(tag.keyType) ? 'N' : tag.keyType, tag.keyLength))
+        return QStringLiteral("has keys of type %1 and length %2").arg(QChar::fromLatin1(tag.keyType)).arg(tag.keyLength);
+    return {};
 }
 
 std::vector<std::vector<MdxEntry>> MdxIndex::Impl::keysOf(const std::vector<MdxTag>& heads, const RecordReader& records) const
@@ -128,8 +128,10 @@ std::vector<std::vector<MdxEntry>> MdxIndex::Impl::keysOf(const std::vector<MdxT
     quint32 recno = 0;
     while (const char* record = records()) {
         ++recno;
-        for (size_t t = 0; t < heads.size(); ++t)
-            keys[t].push_back({recno, makers[t].fromRecord(fieldOf(t), record)});
+        for (size_t t = 0; t < heads.size(); ++t) {
+            if (tags[t].fits)
+                keys[t].push_back({recno, makers[t].fromRecord(fieldOf(t), record)});
+        }
     }
     return keys;
 }
@@ -169,7 +171,7 @@ MdxIndex::MdxIndex(std::unique_ptr<Impl> impl) : d(std::move(impl))
 
 MdxIndex::~MdxIndex() = default;
 
-std::unique_ptr<MdxIndex> MdxIndex::open(const QString& path, const std::vector<DbfField>& fields, bool mendable)
+std::unique_ptr<MdxIndex> MdxIndex::open(const QString& path, const std::vector<DbfField>& fields, bool checkedNext)
 {
     auto impl = std::make_unique<Impl>();
     impl->path = path;
@@ -177,9 +179,7 @@ std::unique_ptr<MdxIndex> MdxIndex::open(const QString& path, const std::vector<
     impl->fields = fields;
     MdxFile file(path, MdxFile::Mode::Read);
     std::vector<MdxTag> heads = impl->readTags(file);
-    // repair() does nothing for an index whose writes are refused, so such
-    // an index is checked here whatever the owner can do.
-    if (!mendable || !impl->refusal.isEmpty()) {
+    if (!checkedNext) {
         for (MdxTag& h : heads)
             MdxTree(file, h).check(nullptr);
     }
@@ -261,6 +261,18 @@ std::vector<quint32> MdxIndex::find(int tag, const QVariant& key) const
     return out;
 }
 
+std::vector<quint32> MdxIndex::range(int tag, const QByteArray& from, const QByteArray& to) const
+{
+    MdxFile file(d->path, MdxFile::Mode::Read);
+    std::vector<MdxTag> heads = d->readTags(file);
+    if (tag < 0 || size_t(tag) >= heads.size())
+        throw MdxErrors::noSuchTag(d->name, tag);
+    std::vector<quint32> out = MdxTree(file, heads[size_t(tag)]).range(from, to);
+    for (quint32& r : out)
+        --r;
+    return out;
+}
+
 std::vector<quint32> MdxIndex::walk(int tag) const
 {
     MdxFile file(d->path, MdxFile::Mode::Read);
@@ -308,6 +320,17 @@ void MdxIndex::recordChanged(quint32 recno, const char* before, const char* afte
         tree->flush();
 }
 
+std::vector<bool> MdxIndex::check(const RecordReader& records) const
+{
+    MdxFile file(d->path, MdxFile::Mode::Read);
+    std::vector<MdxTag> heads = d->readTags(file);
+    const std::vector<std::vector<MdxEntry>> keys = d->keysOf(heads, records);
+    std::vector<bool> agree(heads.size(), false);
+    for (size_t t = 0; t < heads.size(); ++t)
+        agree[t] = d->tags[t].fits && d->agreesIntact(file, heads[t], keys[t]);
+    return agree;
+}
+
 bool MdxIndex::repair(const RecordReader& records)
 {
     if (!d->refusal.isEmpty())
@@ -332,24 +355,12 @@ bool MdxIndex::repair(const RecordReader& records)
 bool MdxIndex::agreesWith(const RecordReader& records) const
 {
     MdxFile file(d->path, MdxFile::Mode::Read);
-    const std::vector<MdxTag> heads = d->readTags(file);
-    std::vector<size_t> kept;
-    for (size_t t = 0; t < heads.size(); ++t) {
-        if (d->refusalFor(heads[t], d->tags[t].field).isEmpty())
-            kept.push_back(t);
-    }
-    std::vector<std::vector<MdxEntry>> keys(heads.size());
-    quint32 recno = 0;
-    while (const char* record = records()) {
-        ++recno;
-        for (size_t t : kept)
-            keys[t].push_back({recno, keyOf(heads[t]).fromRecord(d->fieldOf(t), record)});
-    }
+    std::vector<MdxTag> heads = d->readTags(file);
+    const std::vector<std::vector<MdxEntry>> keys = d->keysOf(heads, records);
     if (!file.countsEveryPage())
         return false;
-    for (size_t t : kept) {
-        MdxTag head = heads[t];
-        if (!d->agrees(file, head, keys[t]))
+    for (size_t t = 0; t < heads.size(); ++t) {
+        if (d->tags[t].fits && !d->agrees(file, heads[t], keys[t]))
             return false;
     }
     return true;

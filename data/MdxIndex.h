@@ -13,21 +13,19 @@ namespace data {
 
 struct DbfField;
 
-// A dBase IV production index (.mdx) beside its table. Record numbers are
-// 0-based, as in DbfFile. Every failure is a data::Failure naming the file.
+// A dBase IV or dBase 7 production index (.mdx) beside its table. Record
+// numbers are 0-based, as in DbfFile. Every failure is a data::Failure
+// naming the file.
 //
 // The object keeps no file open: every call opens the index, takes a lock
 // on it (shared to read, exclusive to write) and reads what it needs, so it
 // sees what other data sets and other programs wrote in the meantime.
 //
-// What the table's owner calls:
-//   - after open(), when the table can be written: repair() with a reader
-//     over the table's records (a post that stopped between the table and
-//     the index, or another program that wrote the table without its index,
-//     is mended there, before anyone reads through the index);
-//   - before a write: writeRefusal(), and no write when it is not empty;
-//   - after each record written (append, change, delete flag):
-//     recordChanged().
+// The records are the truth: CheckedIndex compares every tag with them
+// before anyone reads through it (check(), or repair() where the table
+// and the index can be written), and after each record written (append,
+// change, delete flag) calls recordChanged(); writeRefusal() refuses writes
+// that could not keep every tag valid.
 class MdxIndex {
 public:
     struct Tag {
@@ -36,6 +34,10 @@ public:
         char keyType = 'C'; // 'C' character, 'N' numeric (12-byte BCD), 'D' date
         int keyLength = 0;
         int field = -1;     // table field the expression names, -1 when it is more than a field name
+        bool descending = false;
+        // One key of the field per record, as this program makes keys: the
+        // tag can be checked against the records, kept and searched.
+        bool fits = false;
     };
 
     // Returns each raw record of the table in record order (deleted ones
@@ -44,11 +46,12 @@ public:
 
     // Opens the index at `path` for the table whose fields are `fields`.
     // Checks the whole structure of every tag; a damaged file throws. With
-    // `mendable` (the owner can write the table and calls repair() next) a
-    // damaged tree is left to repair(), which rebuilds it from the records:
-    // only a damaged header or tag table, which name what to build, throws.
+    // `checkedNext` (the owner calls check() or repair() next) a damaged
+    // tree is left to them: they count it as disagreeing with the records,
+    // and repair() rebuilds it. Only a damaged header or tag table, which
+    // name what to build, throws.
     static std::unique_ptr<MdxIndex> open(const QString& path, const std::vector<DbfField>& fields,
-                                          bool mendable = false);
+                                          bool checkedNext = false);
 
     // Writes a new production index at `path` with one tag per field name in
     // `tagFields`, filled from `records` (raw records of the table, in order).
@@ -72,6 +75,9 @@ public:
     // Text keys compare with the field's trailing blanks; numbers may come
     // as int, double or text; dates as QDate.
     std::vector<quint32> find(int tag, const QVariant& key) const;
+    // Record numbers whose key in `tag` lies from `from` to `to`, keys as
+    // the tag holds them (`from` not after `to` in the tag's order).
+    std::vector<quint32> range(int tag, const QByteArray& from, const QByteArray& to) const;
     // Every record number of `tag` in key order.
     std::vector<quint32> walk(int tag) const;
 
@@ -84,14 +90,22 @@ public:
     // A deleted record keeps its key, as in dBase. Repeating a call changes nothing.
     void recordChanged(quint32 recno, const char* before, const char* after);
 
-    // Compares every tag with the table's records (one key per record, in
-    // key order, nothing else) and rebuilds the whole index when any
-    // disagrees or its tree is damaged. Returns true when it rebuilt. Does nothing when writes are
-    // refused (writeRefusal()): such an index cannot be checked either.
+    // For each tag, whether it holds exactly the table's records: one key
+    // per record, in key order (equal keys in record order), nothing else,
+    // in a tree that is whole. A tag that does not fit its field is false.
+    // Writes nothing.
+    std::vector<bool> check(const RecordReader& records) const;
+
+    // Compares every tag with the table's records as check() does and
+    // rebuilds the whole index when any disagrees or its tree is damaged.
+    // Returns true when it rebuilt. Does nothing when writes are refused
+    // (writeRefusal()).
     bool repair(const RecordReader& records);
     // The comparison of repair() without the rebuild, for a reader that
     // must not write: false when a tag that can be kept valid holds other
-    // keys than the records give. Tags that refuse writes are not compared.
+    // keys than the records give, or the header does not count every page.
+    // Tags whose keys do not fit their field are not compared; a damaged
+    // tree throws.
     bool agreesWith(const RecordReader& records) const;
 
 private:

@@ -2,11 +2,13 @@
 
 #include "data/DbfFile.h"
 #include "data/MdxBcd.h"
+#include "data/MdxTag.h"
 #include "data/Win1250.h"
 
 #include <QDate>
 #include <QtEndian>
 
+#include <charconv>
 #include <cstring>
 
 namespace data {
@@ -84,8 +86,15 @@ QByteArray MdxKey::numberKey(const QVariant& value)
 {
     switch (value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return MdxBcd::fromText(QByteArray::number(value.toDouble(), 'f', 10));
+    case QMetaType::Float: {
+        // The shortest decimal that reads back as the same double: the digits
+        // a field holding that value was written with.
+        char text[400];
+        const auto [end, error] = std::to_chars(text, text + sizeof text, value.toDouble(), std::chars_format::fixed);
+        if (error != std::errc())
+            return {};
+        return MdxBcd::fromText(text, end - text);
+    }
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
@@ -96,6 +105,17 @@ QByteArray MdxKey::numberKey(const QVariant& value)
     default:
         return MdxBcd::fromText(value.toString().trimmed().toLatin1());
     }
+}
+
+std::pair<char, int> MdxKey::typeFor(const DbfField& field)
+{
+    if (field.type == 'C' && field.width >= 1 && field.width <= MdxTag::kMaxKeyLength)
+        return {'C', field.width};
+    if (field.type == 'N' || field.type == 'F')
+        return {'N', MdxBcd::kSize};
+    if (field.type == 'D')
+        return {'D', 8};
+    return {0, 0};
 }
 
 QByteArray MdxKey::dateKey(const char* text, qsizetype size)

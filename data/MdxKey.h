@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QVariant>
 
+#include <utility>
+
 namespace data {
 
 struct DbfField;
@@ -28,6 +30,9 @@ public:
     QByteArray fromValue(const QVariant& value) const;
     // The key of a date given as dBase stores it, "YYYYMMDD"; blank is day 0.
     static QByteArray dateKey(const char* text, qsizetype size);
+    // The key type and length of a tag over `field` ('C', 'N' or 'D'), or
+    // type 0 when dBase cannot index such a field.
+    static std::pair<char, int> typeFor(const DbfField& field);
 
 private:
     QByteArray textKey(const QByteArray& bytes) const;

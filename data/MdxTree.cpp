@@ -191,10 +191,15 @@ std::vector<quint32> MdxTree::walk()
 
 std::vector<quint32> MdxTree::find(const QByteArray& key)
 {
+    return range(key, key);
+}
+
+std::vector<quint32> MdxTree::range(const QByteArray& from, const QByteArray& to)
+{
     std::vector<quint32> out;
-    seek(key);
+    seek(from);
     settle();
-    for (; !atEnd() && key_.compare(current().key, key) == 0; next())
+    for (; !atEnd() && key_.compare(current().key, to) <= 0; next())
         out.push_back(current().pointer);
     return out;
 }

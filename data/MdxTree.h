@@ -28,6 +28,8 @@ public:
 
     std::vector<quint32> walk();
     std::vector<quint32> find(const QByteArray& key);
+    // Entries whose key lies from `from` to `to` in tag order.
+    std::vector<quint32> range(const QByteArray& from, const QByteArray& to);
     // False when the entry is there already.
     bool insert(const QByteArray& key, quint32 recno);
     // False when the entry is not there.

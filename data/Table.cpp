@@ -1,11 +1,11 @@
 #include "data/Table.h"
 
+#include "data/CheckedIndex.h"
 #include "data/DataSource.h"
 #include "data/DbfErrors.h"
 #include "data/DbfFile.h"
 #include "data/DbfFileLock.h"
 #include "data/FileLookup.h"
-#include "data/MdxIndex.h"
 
 #include <QFileInfo>
 
@@ -93,17 +93,17 @@ void Table::doOpen()
     if (!QFileInfo(path).isFile())
         throw DbfErrors::missing(tableName_);
     std::shared_ptr<DbfFile> file = DbfFile::open(path);
-    int tag = -1;
+    int keyField = -1;
     if (!indexFieldNames_.isEmpty()) {
-        MdxIndex* index = file->productionIndex();
-        tag = index ? index->tagForField(indexFieldNames_) : -1;
-        if (tag < 0)
+        CheckedIndex* index = file->checkedIndex();
+        keyField = file->fieldIndex(indexFieldNames_.trimmed());
+        if (!index || keyField < 0 || !index->orders(keyField))
             fail(QStringLiteral("Table '%1' has no index for fields '%2'").arg(tableName_, indexFieldNames_));
     }
     if (!readOnly_ && file->canWrite())
         lock_ = std::make_unique<DbfFileLock>(*file);
     file_ = std::move(file);
-    tag_ = tag;
+    keyField_ = keyField;
     recno_ = -1;
     forgetRows();
     applyRange();
@@ -115,7 +115,7 @@ void Table::doClose()
     file_.reset();
     ordered_.reset();
     forgetRows();
-    tag_ = -1;
+    keyField_ = -1;
     recno_ = -1;
     current_.clear();
     buffer_.clear();
@@ -132,17 +132,17 @@ std::vector<ColumnInfo> Table::columns() const
 void Table::applyRange()
 {
     ordered_.reset();
-    if (tag_ < 0)
+    if (keyField_ < 0)
         return;
-    MdxIndex* index = file_->productionIndex();
+    CheckedIndex* index = file_->checkedIndex();
     std::vector<quint32> keyed;
     DataSet* master = master_ ? master_->dataSet() : nullptr;
     if (master && master->isActive()) {
         Field* key = master->fieldByName(masterFields_);
         if (!master->isEmpty() && !key->isNull())
-            keyed = index->find(tag_, key->value());
+            keyed = index->find(keyField_, key->value());
     } else {
-        keyed = index->walk(tag_);
+        keyed = index->walk(keyField_);
     }
     // The index keeps the keys of deleted records, as dBase does.
     ordered_ = liveOnly(*file_, keyed);
@@ -291,7 +291,7 @@ QVariant Table::doValueAt(int row, int column)
 void Table::doRefresh()
 {
     forgetRows();
-    if (tag_ >= 0) {
+    if (keyField_ >= 0) {
         const qint64 at = recno_;
         applyRange();
         if (!standOn(at) || std::find(ordered_->begin(), ordered_->end(), quint32(at)) == ordered_->end())

@@ -109,7 +109,7 @@ private:
 
     std::shared_ptr<DbfFile> file_;
     std::unique_ptr<DbfFileLock> lock_; // only when the table can be written
-    int tag_ = -1;
+    int keyField_ = -1; // the field of IndexFieldNames, -1 for none
     // Rows by index (whole tag or the master's range); unset: stored order.
     std::optional<std::vector<quint32>> ordered_;
     // Stored-order rows, built only when a grid asks.

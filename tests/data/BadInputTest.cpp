@@ -187,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadInput, ::testing::Values(
                 return QString();
             },
             "Field 'Symb' is not of the expected type"},
+    // The review reads from the records; a post, which could not keep the
+    // index, is refused.
     BadCase{"index_file_missing",
             [](const TempDir& d) {
                 writeSections(d);
@@ -194,7 +196,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadInput, ::testing::Values(
             },
             [] {
                 data::DataSource master;
-                reviewFrequencies(&master)->open();
+                auto detail = reviewFrequencies(&master);
+                detail->open();
+                auto programmer = programmerFrequencies();
+                programmer->open();
+                programmer->edit();
+                programmer->fieldByName(QStringLiteral("NR"))->setAsString(QStringLiteral("4"));
+                programmer->post();
                 return QString();
             },
             "Index does not exist.\nFile: CZESTOTL.mdx"},

@@ -253,13 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DetailWithoutIndex, ::testing::Values(
                     testing_support::writeTable(d.file(QStringLiteral("CZESTOTL.DBF")), kRows, {},
                                                 {QStringLiteral("NR"), QStringLiteral("SOT")});
                 },
-                "Table 'CZESTOTL.DBF' has no index for fields 'C_OZN'"},
-    NoIndexCase{"index_file_missing",
-                [](const testing_support::TempDir& d) {
-                    testing_support::writeTable(d.file(QStringLiteral("CZESTOTL.DBF")), kRows, {}, {QStringLiteral("C_OZN")});
-                    QFile::remove(d.file(QStringLiteral("CZESTOTL.MDX")));
-                },
-                "Index does not exist.\nFile: CZESTOTL.mdx"}),
+                "Table 'CZESTOTL.DBF' has no index for fields 'C_OZN'"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -222,9 +222,19 @@ TEST(HostileFile, EachGivesItsMessageAndNothingIsReadOrAllocatedBeyondTheFile)
          applicationError("EDBEngineError: Corrupt table header: the record length 40 does not match the fields (36).\n"
                           "File: CZESTOTL.DBF."),
          {}},
+        // An index that cannot be read is no index to read by: the program
+        // starts, and the review's frequency table follows its section by
+        // keys made from the records.
         {"an index claiming 65535 tags", changed("CZESTOTL.MDX", [](QByteArray& b) { putLe16(b, 28, 0xFFFF); }),
-         applicationError("EDBEngineError: Corrupt index: a tag table of 65535 tags of 32 bytes.\nFile: CZESTOTL.MDX."),
-         {}},
+         QString(),
+         [](app::Shell& shell) {
+             QTest::mouseClick(shell.planWindow()->marker(1), Qt::LeftButton, {}, QPoint(5, 5));
+             EXPECT_EQ(reviewedSection(shell), QStringLiteral("ITA"));
+             auto* frequencies = shell.reviewWindow()->findChild<data::Table*>(QStringLiteral("Table2"));
+             ASSERT_NE(frequencies, nullptr);
+             EXPECT_EQ(frequencies->rowCount(), 1);
+             EXPECT_EQ(frequencies->fieldByName(QStringLiteral("NR"))->asInteger(), 3);
+         }},
         // 60000 x 60000 x 24 bits would be 10 GB. The box comes at once and
         // the first plan's failure leaves both pictures unloaded.
         {"a plan bitmap claiming 60000 x 60000 pixels",

@@ -2,6 +2,7 @@
 
     dbf_peer.py make <rows file> <table> [memo]
     dbf_peer.py append <rows file> <table>
+    dbf_peer.py set <table> <record number from 0> <field> <value>
     dbf_peer.py dump <table>
 
 Rows file and dump are Windows-1250 text, as for tdbf_table.pas: a line of
@@ -39,6 +40,16 @@ def append(rows_path, path):
     table = dbf.Table(path, codepage="cp1250")
     table.open(dbf.READ_WRITE)
     add(table, layouts, lines, False)
+    table.close()
+
+
+def set_value(path, recno, field, text):
+    table = dbf.Table(path, codepage="cp1250")
+    table.open(dbf.READ_WRITE)
+    field = field.lower()
+    numeric = table.field_info(field).field_type in (ord("N"), ord("F"))
+    with table[int(recno)] as record:
+        record[field] = (float(text) if "." in text else int(text)) if numeric else text
     table.close()
 
 
@@ -85,5 +96,7 @@ if __name__ == "__main__":
         make(sys.argv[2], sys.argv[3], len(sys.argv) > 4 and sys.argv[4] == "memo")
     elif sys.argv[1] == "append":
         append(sys.argv[2], sys.argv[3])
+    elif sys.argv[1] == "set":
+        set_value(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5])
     else:
         dump(sys.argv[2])
