@@ -93,6 +93,9 @@ void Table::doOpen()
     if (!QFileInfo(path).isFile())
         throw DbfErrors::missing(tableName_);
     std::shared_ptr<DbfFile> file = DbfFile::open(path);
+    // Only the tag table is read here: the index is compared with the
+    // records (and mended) when the rows are first ordered, once the open
+    // has passed every check, so an open that fails writes nothing.
     int keyField = -1;
     if (!indexFieldNames_.isEmpty()) {
         CheckedIndex* index = file->checkedIndex();
@@ -106,7 +109,8 @@ void Table::doOpen()
     keyField_ = keyField;
     recno_ = -1;
     forgetRows();
-    applyRange();
+    ordered_.reset();
+    rangePending_ = keyField_ >= 0;
 }
 
 void Table::doClose()
@@ -116,6 +120,7 @@ void Table::doClose()
     ordered_.reset();
     forgetRows();
     keyField_ = -1;
+    rangePending_ = false;
     recno_ = -1;
     current_.clear();
     buffer_.clear();
@@ -132,6 +137,7 @@ std::vector<ColumnInfo> Table::columns() const
 void Table::applyRange()
 {
     ordered_.reset();
+    rangePending_ = false;
     if (keyField_ < 0)
         return;
     CheckedIndex* index = file_->checkedIndex();
@@ -187,6 +193,8 @@ qint64 Table::liveFrom(qint64 recno, int step)
 
 bool Table::doFirst()
 {
+    if (rangePending_)
+        applyRange();
     if (ordered_)
         return standOn(ordered_->empty() ? -1 : qint64(ordered_->front()));
     return standOn(liveFrom(0, +1));

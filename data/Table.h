@@ -109,7 +109,8 @@ private:
 
     std::shared_ptr<DbfFile> file_;
     std::unique_ptr<DbfFileLock> lock_; // only when the table can be written
-    int keyField_ = -1; // the field of IndexFieldNames, -1 for none
+    int keyField_ = -1;       // the field of IndexFieldNames, -1 for none
+    bool rangePending_ = false; // ordered_ is made by the first move
     // Rows by index (whole tag or the master's range); unset: stored order.
     std::optional<std::vector<quint32>> ordered_;
     // Stored-order rows, built only when a grid asks.

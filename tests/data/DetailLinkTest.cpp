@@ -1,5 +1,6 @@
 // The detail link of the review window: CZESTOTL.DBF ordered and ranged by
-// C_OZN through its production index, following CZEST of a master.
+// C_OZN through its production index, following CZEST of a master. An open
+// that fails writes nothing, even where it finds an index to mend.
 
 #include "data/DataSource.h"
 #include "data/DbfFile.h"
@@ -7,9 +8,13 @@
 #include "tests/support/Tables.h"
 #include "tests/support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -233,13 +238,40 @@ protected:
 
 const QString kRows = QStringLiteral("EOT C 3; SOT N 2; NR N 2; C_OZN N 2; CZESTOTL N 6; KOLOR C 20");
 
+std::map<QString, QByteArray> everyFile(const testing_support::TempDir& dir)
+{
+    std::map<QString, QByteArray> files;
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+        files[name] = dir.read(name);
+    return files;
+}
+
 TEST_P(DetailWithoutIndex, IsRefusedAtOpen)
 {
     GetParam().make(dir);
+    const auto before = everyFile(dir);
     data::DataSource source;
     auto detail = reviewFrequencies(&source);
     EXPECT_EQ(failureOf([&] { detail->open(); }), QString::fromLatin1(GetParam().message));
     EXPECT_FALSE(detail->isActive());
+    EXPECT_EQ(everyFile(dir), before);
+}
+
+// The frequency table with its index over C_OZN, then a row appended behind
+// the index's back: an index that any open able to write would mend.
+void staleIndex(const testing_support::TempDir& d, const QString& layout)
+{
+    testing_support::writeTable(d.file(QStringLiteral("CZESTOTL.DBF")), layout,
+                                {{QStringLiteral("3-7"), 21, 1, 15, 1580, QStringLiteral("a")},
+                                 {QStringLiteral("9"), 22, 2, 80, 8000, QStringLiteral("b")}},
+                                {QStringLiteral("C_OZN")});
+    QByteArray table = d.read(QStringLiteral("CZESTOTL.DBF"));
+    const int headerLength = quint8(table[8]) | quint8(table[9]) << 8;
+    const int recordLength = quint8(table[10]) | quint8(table[11]) << 8;
+    table.chop(1);
+    table += table.mid(headerLength, recordLength) + char(0x1A);
+    qToLittleEndian<quint32>(3, table.data() + 4);
+    d.write(QStringLiteral("CZESTOTL.DBF"), table);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DetailWithoutIndex, ::testing::Values(
@@ -253,7 +285,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, DetailWithoutIndex, ::testing::Values(
                     testing_support::writeTable(d.file(QStringLiteral("CZESTOTL.DBF")), kRows, {},
                                                 {QStringLiteral("NR"), QStringLiteral("SOT")});
                 },
-                "Table 'CZESTOTL.DBF' has no index for fields 'C_OZN'"}),
+                "Table 'CZESTOTL.DBF' has no index for fields 'C_OZN'"},
+    // Another program redefined the tag over NR: the keys it holds are
+    // stale for NR, but no tag is over C_OZN, and that ends the open first.
+    NoIndexCase{"tag_redefined_over_another_field",
+                [](const testing_support::TempDir& d) {
+                    staleIndex(d, kRows);
+                    QByteArray index = d.read(QStringLiteral("CZESTOTL.MDX"));
+                    const qsizetype header = qsizetype(qFromLittleEndian<quint32>(index.constData() + 544)) * 512;
+                    index.replace(header + 24, 6, QByteArray("NR\0\0\0\0", 6));
+                    d.write(QStringLiteral("CZESTOTL.MDX"), index);
+                },
+                "Table 'CZESTOTL.DBF' has no index for fields 'C_OZN'"},
+    NoIndexCase{"stale_index_and_a_field_of_another_width",
+                [](const testing_support::TempDir& d) {
+                    staleIndex(d, QStringLiteral("EOT C 3; SOT N 2; NR N 2; C_OZN N 2; CZESTOTL N 6; KOLOR C 12"));
+                },
+                "Field 'KOLOR' is not of the expected type"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
