@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace data {
 
 namespace {
@@ -16,11 +18,6 @@ void putDate(QByteArray& header, int at, QDate date)
     header[at] = char(date.year() - 1900);
     header[at + 1] = char(date.month());
     header[at + 2] = char(date.day());
-}
-
-quint32 nextBlock(const QByteArray& file)
-{
-    return quint32(file.size() / MdxFile::kBlock);
 }
 
 // Splits `count` items into as few groups of at most `most` as will do,
@@ -35,6 +32,49 @@ std::vector<size_t> shares(size_t count, size_t most)
 }
 
 } // namespace
+
+// The pages of the file being laid out: each new page takes the first
+// blocks past the header that no page holds yet and no reserved page will.
+class MdxBuilder::Pages {
+public:
+    Pages(QByteArray& file, int pageSize) : file_(file), blocks_(quint32(pageSize / MdxFile::kBlock)), pageSize_(pageSize) {}
+
+    void reserve(quint32 block) { reserved_.push_back(block); }
+    int pageSize() const { return pageSize_; }
+
+    quint32 take()
+    {
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (quint32 r : reserved_) {
+                if (next_ < r + blocks_ && r < next_ + blocks_) {
+                    next_ = r + blocks_;
+                    moved = true;
+                }
+            }
+        }
+        const quint32 block = next_;
+        next_ += blocks_;
+        return block;
+    }
+
+    void put(quint32 block, const QByteArray& page)
+    {
+        const qsizetype at = qsizetype(block) * MdxFile::kBlock;
+        if (file_.size() < at + page.size())
+            file_.append(QByteArray(at + page.size() - file_.size(), '\0'));
+        file_.replace(at, page.size(), page);
+    }
+
+    quint32 end() const { return quint32(file_.size() / MdxFile::kBlock); }
+
+private:
+    QByteArray& file_;
+    quint32 blocks_;
+    int pageSize_;
+    quint32 next_ = MdxFile::kHeaderSize / MdxFile::kBlock;
+    std::vector<quint32> reserved_;
+};
 
 QByteArray MdxBuilder::freshHeader(const QString& tableName, quint8 languageDriver, QDate created)
 {
@@ -55,19 +95,38 @@ QByteArray MdxBuilder::freshHeader(const QString& tableName, quint8 languageDriv
 
 QByteArray MdxBuilder::build(QByteArray header, std::vector<Content> tags, int pageSize, QDate updated)
 {
+    return layOut(std::move(header), std::move(tags), pageSize, false, updated);
+}
+
+QByteArray MdxBuilder::rebuild(QByteArray header, std::vector<Content> tags, int pageSize)
+{
+    return layOut(std::move(header), std::move(tags), pageSize, true, {});
+}
+
+QByteArray MdxBuilder::layOut(QByteArray header, std::vector<Content> tags, int pageSize, bool keepHeaderPages, QDate updated)
+{
     QByteArray file = header;
-    qToLittleEndian<quint16>(quint16(tags.size()), file.data() + 28);
+    Pages pages(file, pageSize);
+    if (keepHeaderPages) {
+        for (const Content& c : tags)
+            pages.reserve(c.tag.headerBlock);
+    } else {
+        qToLittleEndian<quint16>(quint16(tags.size()), file.data() + 28);
+    }
     for (size_t slot = 0; slot < tags.size(); ++slot) {
         MdxTag& tag = tags[slot].tag;
-        tag.headerBlock = nextBlock(file);
-        file.append(QByteArray(pageSize, '\0'));
-        tag.root = appendTree(file, tag, std::move(tags[slot].entries), pageSize);
-        tag.setBlocks(nextBlock(file) - tag.headerBlock);
-        file.replace(qsizetype(tag.headerBlock) * MdxFile::kBlock, pageSize, tag.headerPage());
-        const QByteArray entry = tag.tableEntry();
-        file.replace(MdxFile::kTagTable + qsizetype(slot) * entry.size(), entry.size(), entry);
+        if (!keepHeaderPages)
+            tag.headerBlock = pages.take();
+        const quint32 before = pages.end();
+        tag.root = appendTree(pages, tag, std::move(tags[slot].entries));
+        tag.setBlocks(pages.end() - std::min(before, tag.headerBlock));
+        pages.put(tag.headerBlock, tag.headerPage());
+        if (!keepHeaderPages) {
+            const QByteArray entry = tag.tableEntry();
+            file.replace(MdxFile::kTagTable + qsizetype(slot) * entry.size(), entry.size(), entry);
+        }
     }
-    qToLittleEndian<quint32>(nextBlock(file), file.data() + 32);
+    qToLittleEndian<quint32>(pages.end(), file.data() + 32);
     qToLittleEndian<quint32>(0, file.data() + 36); // no free pages
     qToLittleEndian<quint32>(0, file.data() + 40);
     putDate(file, 44, updated);
@@ -75,7 +134,7 @@ QByteArray MdxBuilder::build(QByteArray header, std::vector<Content> tags, int p
 }
 
 // Appends the pages of one tree, leaves first; returns its root.
-quint32 MdxBuilder::appendTree(QByteArray& file, const MdxTag& tag, std::vector<MdxEntry> entries, int pageSize)
+quint32 MdxBuilder::appendTree(Pages& pages, const MdxTag& tag, std::vector<MdxEntry> entries)
 {
     bool leaves = true;
     for (;;) {
@@ -83,12 +142,12 @@ quint32 MdxBuilder::appendTree(QByteArray& file, const MdxTag& tag, std::vector<
         size_t at = 0;
         for (size_t share : shares(entries.size(), size_t(tag.maxKeys))) {
             MdxNode node;
-            node.block = nextBlock(file);
+            node.block = pages.take();
             node.leaf = leaves;
             node.entries.assign(std::make_move_iterator(entries.begin() + qsizetype(at)),
                                 std::make_move_iterator(entries.begin() + qsizetype(at + share)));
             at += share;
-            file.append(node.page(tag, pageSize));
+            pages.put(node.block, node.page(tag, pages.pageSize()));
             above.push_back({node.block, node.entries.empty() ? QByteArray(tag.keyLength, '\0') : node.entries.back().key});
         }
         if (above.size() == 1)

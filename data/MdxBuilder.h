@@ -27,9 +27,15 @@ public:
     // filled in, followed by the tags; `updated` (today when null) is its
     // date of last change.
     static QByteArray build(QByteArray header, std::vector<Content> tags, int pageSize, QDate updated = {});
+    // The file of an existing index laid out again: `header` as it is but
+    // for its page count and date, each tag's header page at the block it
+    // has (tag.headerBlock), the trees in the pages around them.
+    static QByteArray rebuild(QByteArray header, std::vector<Content> tags, int pageSize);
 
 private:
-    static quint32 appendTree(QByteArray& file, const MdxTag& tag, std::vector<MdxEntry> entries, int pageSize);
+    class Pages;
+    static QByteArray layOut(QByteArray header, std::vector<Content> tags, int pageSize, bool keepHeaderPages, QDate updated);
+    static quint32 appendTree(Pages& pages, const MdxTag& tag, std::vector<MdxEntry> entries);
 };
 
 } // namespace data

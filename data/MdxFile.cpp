@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,8 +64,9 @@ void MdxFile::damaged(const QString& detail) const
     throw MdxErrors::damaged(name(), detail);
 }
 
-// A rebuild renames a new file over the old one; an operation that waited
-// for the lock of the old file must start again on the new one.
+// Another program (or an older one of this) may rename a new file over the
+// old one; an operation that waited for the lock of the old file must start
+// again on the new one.
 void MdxFile::openLocked(Mode mode)
 {
     const QByteArray native = QFile::encodeName(path_);
@@ -219,6 +221,32 @@ void MdxFile::flushHeader()
     header_[44] = char(today.year() - 1900);
     header_[45] = char(today.month());
     header_[46] = char(today.day());
+    writeAt(0, header_.constData(), kHeaderSize);
+    headerChanged_ = false;
+}
+
+void MdxFile::rewrite(const QByteArray& content, const std::vector<quint32>& headerPages)
+{
+    std::vector<std::pair<qint64, qint64>> kept; // the tag header pages, written second
+    for (quint32 block : headerPages)
+        kept.emplace_back(qint64(block) * kBlock, qint64(block) * kBlock + pageSize_);
+    std::sort(kept.begin(), kept.end());
+    qint64 at = kHeaderSize;
+    for (const auto& [start, end] : kept) {
+        if (start > at)
+            writeAt(at, content.constData() + at, start - at);
+        at = std::max(at, end);
+    }
+    if (at < content.size())
+        writeAt(at, content.constData() + at, content.size() - at);
+    for (const auto& [start, end] : kept)
+        writeAt(start, content.constData() + start, end - start);
+    if (size_ > content.size()) {
+        if (::ftruncate(fd_, off_t(content.size())) != 0)
+            throw MdxErrors::writeFailed(name(), QString::fromLocal8Bit(std::strerror(errno)));
+        size_ = content.size();
+    }
+    header_ = content.left(kHeaderSize);
     writeAt(0, header_.constData(), kHeaderSize);
     headerChanged_ = false;
 }

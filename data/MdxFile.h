@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 namespace data {
 
 // One open .mdx file for the length of one operation: opened, locked (shared
@@ -42,10 +44,16 @@ public:
     bool countsEveryPage() const;
     // Writes the file header when allocatePage() changed it.
     void flushHeader();
-    // Writes a whole file at once (a new file renamed over any old one, which
-    // lends the new one its permissions), so that a crash leaves either the
-    // old index or the new one. An operation holding the old file's lock
-    // keeps it until its end; those waiting for it then open the new file.
+    // Writes `content` over this file, in place: every page past the file
+    // header but the tag header pages at `headerPages` first, then those,
+    // then the file's new end, then the file header. The file keeps its
+    // owner, group, permissions and ACLs; a write cut short leaves the file
+    // header and every tag header page whole, old or new.
+    void rewrite(const QByteArray& content, const std::vector<quint32>& headerPages);
+    // Writes a new file at once (a new file renamed over any old one), so
+    // that a crash leaves either the old index or the new one. An operation
+    // holding the old file's lock keeps it until its end; those waiting for
+    // it then open the new file.
     static void save(const QString& path, const QByteArray& content);
 
     // The file's name, as messages give it.

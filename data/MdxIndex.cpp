@@ -346,9 +346,12 @@ bool MdxIndex::repair(const RecordReader& records)
     if (good)
         return false;
     std::vector<MdxBuilder::Content> contents;
-    for (size_t t = 0; t < heads.size(); ++t)
+    std::vector<quint32> headerPages;
+    for (size_t t = 0; t < heads.size(); ++t) {
+        headerPages.push_back(heads[t].headerBlock);
         contents.push_back({heads[t], sorted(std::move(keys[t]), keyOf(heads[t]))});
-    MdxFile::save(d->path, MdxBuilder::build(file.header(), std::move(contents), file.pageSize()));
+    }
+    file.rewrite(MdxBuilder::rebuild(file.header(), std::move(contents), file.pageSize()), headerPages);
     return true;
 }
 

@@ -98,8 +98,12 @@ public:
 
     // Compares every tag with the table's records as check() does and
     // rebuilds the whole index when any disagrees or its tree is damaged.
-    // Returns true when it rebuilt. Does nothing when writes are refused
-    // (writeRefusal()).
+    // The file is rewritten in place under its lock, so it keeps its owner,
+    // group, permissions and ACLs; the file header and tag table stay as
+    // they are (only the page count changes), and each tag keeps its header
+    // page, so a rebuild cut short leaves a tag table that still names what
+    // to build, and trees that the next check finds damaged. Returns true
+    // when it rebuilt. Does nothing when writes are refused (writeRefusal()).
     bool repair(const RecordReader& records);
     // The comparison of repair() without the rebuild, for a reader that
     // must not write: false when a tag that can be kept valid holds other

@@ -1,11 +1,18 @@
-// Appends must leave the table readable whatever byte a crash stops them at.
+// Appends must leave the table readable whatever byte a crash stops them at,
+// and an index rebuild cut short must leave an index whose tag table still
+// names what to build, so that the next check builds it again.
 // This program replaces pwrite: a budget of bytes lets a write through up to
 // its last byte, and every write after it fails, as if the process had died.
 
 #include "data/DbfFile.h"
 #include "data/Failure.h"
+#include "data/MdxIndex.h"
 #include "tests/data/DbfTestSupport.h"
+#include "tests/data/MdxTestChecks.h"
+#include "tests/data/MdxTestTable.h"
 #include "tests/support/TempDir.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -120,5 +127,53 @@ TEST(DbfCrash, EveryCutOfAWriteLeavesTheTableAsBeforeOrAsAfter)
             const std::vector<Row> rows = readRows(*DbfFile::open(path));
             EXPECT_TRUE(rows == base || rows == after) << "records read: " << rows.size();
         }
+    }
+}
+
+TEST(DbfCrash, EveryCutOfAnIndexRebuildIsRedoneByTheNextCheck)
+{
+    // TDbf's index (tests/fixtures/mdx): its tag header pages lie where
+    // TDbf put them, between pages of the trees.
+    testing_support::TempDir dir;
+    const QString table = dir.file("CZESTOTL.DBF");
+    const QString index = dir.file("CZESTOTL.MDX");
+    for (const char* name : {"CZESTOTL.DBF", "CZESTOTL.MDX"}) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(OBW_FIXTURES_DIR "/mdx/") + QString::fromLatin1(name),
+                                dir.file(QString::fromLatin1(name))));
+    }
+    // Every key changed behind the index's back: the rebuild writes every page.
+    QByteArray stale = readFile(table);
+    const int headerLength = quint8(stale[8]) | quint8(stale[9]) << 8;
+    const int recordLength = quint8(stale[10]) | quint8(stale[11]) << 8;
+    for (int i = 0; i < 150; ++i)
+        stale.replace(headerLength + i * recordLength + 1 + 3 + 2 + 2, 2, QByteArray::number(10 + (i * 11) % 89));
+    const QByteArray staleIndex = readFile(index);
+    writeFile(table, stale);
+
+    written = 0;
+    DbfFile::open(table)->productionIndex();
+    const qint64 total = written;
+    ASSERT_GT(total, 6 * 1024);
+    const mdx_test::MdxTestTable records = mdx_test::MdxTestTable::load(table);
+
+    std::vector<qint64> cuts;
+    for (qint64 at = 0; at < total; at += 512) {
+        for (const qint64 c : {at - 1, at, at + 1, at + 200}) {
+            if (c >= 0 && c < total)
+                cuts.push_back(c);
+        }
+    }
+    for (const qint64 cut : cuts) {
+        SCOPED_TRACE(testing::Message() << "cut after byte " << cut << " of " << total);
+        writeFile(index, staleIndex);
+        budget = cut;
+        EXPECT_THROW(DbfFile::open(table)->productionIndex(), data::Failure);
+        budget = -1;
+        EXPECT_NO_THROW(data::MdxIndex::open(index, records.fields(), true)) << "the tag table names what to build";
+        const auto file = DbfFile::open(table);
+        data::MdxIndex* mended = file->productionIndex();
+        ASSERT_NE(mended, nullptr);
+        mdx_test::expectTagAgrees(*mended, records, QStringLiteral("C_OZN"));
+        mdx_test::expectTagAgrees(*mended, records, QStringLiteral("EOT"));
     }
 }

@@ -219,11 +219,7 @@ TEST(SharedCrash, KilledWriterLosesAtMostTheChangeInFlight)
         EXPECT_EQ(text(dbfdumpLines(snapshots[k])), text(expected[size_t(k)])) << "dbfdump";
     }
     EXPECT_GT(model.done(), kKills) << "the worker made changes between the kills";
-    // A kill leaves no file behind in the folder, but for one case: an index
-    // rebuild writes a whole new file and renames it over the old one, and a
-    // kill between naming that file and the rename leaves it (a few system
-    // calls wide; seen once in ten runs of this test).
-    QStringList left = QDir(dir.path()).entryList({QStringLiteral("CZESTOTL*")}, QDir::Files);
-    left.removeIf([](const QString& name) { return name.size() == 19 && name.startsWith(QLatin1String("CZESTOTL.MDX.")); });
+    // A kill leaves no file behind in the folder: an index is mended in place.
+    const QStringList left = QDir(dir.path()).entryList({QStringLiteral("CZESTOTL*")}, QDir::Files);
     EXPECT_EQ(left, (QStringList{QStringLiteral("CZESTOTL.DBF"), kIndex}));
 }

@@ -4,11 +4,14 @@
 
 namespace shared_test {
 
-WorkerProcess::WorkerProcess(const QString& dir, const QString& tag) : tag_(tag)
+WorkerProcess::WorkerProcess(const QString& dir, const QString& tag, const QStringList& asUser) : tag_(tag)
 {
     process_.setWorkingDirectory(dir);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(QStringLiteral(OBW_TABLE_WORKER), {tag});
+    if (asUser.isEmpty())
+        process_.start(QStringLiteral(OBW_TABLE_WORKER), {tag});
+    else
+        process_.start(QStringLiteral("setpriv"), asUser + QStringList{QStringLiteral("--"), QStringLiteral(OBW_TABLE_WORKER), tag});
     if (!process_.waitForStarted(10000))
         ADD_FAILURE() << "the worker did not start: " << process_.errorString().toStdString();
 }

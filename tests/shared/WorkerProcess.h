@@ -12,7 +12,9 @@ namespace shared_test {
 // test instead of stopping it.
 class WorkerProcess {
 public:
-    WorkerProcess(const QString& dir, const QString& tag);
+    // `asUser`: setpriv's options that make the worker another user
+    // ("--reuid=1002", ...); none runs it as this process's user.
+    WorkerProcess(const QString& dir, const QString& tag, const QStringList& asUser = {});
     // Ends the worker by closing its input; kills one that does not end.
     ~WorkerProcess();
     WorkerProcess(const WorkerProcess&) = delete;
