@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstring>
@@ -16,9 +17,15 @@ namespace data {
 
 namespace {
 
-void append(QByteArray& out, qint64 value)
+// Longer than the step in which file systems keep a file's time of change
+// (a clock tick of the kernel, 4 or 10 ms on Linux).
+constexpr qint64 kTimeStepNs = 50'000'000;
+
+qint64 nowNs()
 {
-    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 bool isPad(char c)
@@ -56,7 +63,7 @@ bool plainNumber(const char* text, int width)
 }
 
 // True when `field` of `record` may read as a value whose key is not the
-// field's key (see CheckedIndex::searchable).
+// field's key (see CheckedIndex::search).
 bool oddValue(const DbfField& field, const char* record)
 {
     const char* text = record + field.offset;
@@ -90,43 +97,41 @@ void CheckedIndex::open()
     }
 }
 
-QByteArray CheckedIndex::tableMarks() const
-{
-    return table_.changeMarks();
-}
-
 // Device, inode, size and time of change of the index file; none when it is
 // missing (a file of that name in another letter case may come).
-QByteArray CheckedIndex::indexMarks()
+CheckedIndex::IndexMarks CheckedIndex::indexMarks()
 {
     struct stat st {};
     if (::stat(QFile::encodeName(path_).constData(), &st) != 0) {
         const QFileInfo info(path_);
         path_ = resolveFileName(info.fileName(), info.path());
         if (::stat(QFile::encodeName(path_).constData(), &st) != 0)
-            return QByteArray("none");
+            return {};
     }
-    QByteArray marks;
-    append(marks, qint64(st.st_dev));
-    append(marks, qint64(st.st_ino));
-    append(marks, qint64(st.st_size));
-    append(marks, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
-    return marks;
+    return {qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
 void CheckedIndex::refresh(bool force)
 {
-    const QByteArray table = tableMarks();
-    const QByteArray now = table + indexMarks();
-    if (!force && checked_ && now == stamp_)
+    const Stamp now{table_.changeMarks(), indexMarks()};
+    if (!force && checked_ && !recent_ && now == stamp_)
         return;
-    recheck(table);
+    recheck(now.table);
+}
+
+// A comparison made within the step of the files' times of a change may have
+// missed another change in the same step, which left the times as they were.
+void CheckedIndex::setStamp(const Stamp& stamp)
+{
+    stamp_ = stamp;
+    recent_ = nowNs() - std::max(stamp.table.changed, stamp.index.changed) < kTimeStepNs;
 }
 
 // Compares the index with the records, and mends it where that may be done.
 // An index that cannot be read or mended is no index to read by: the rows
 // come from the records, and its failure refuses every write (forWrite()).
-void CheckedIndex::recheck(const QByteArray& tableBefore)
+void CheckedIndex::recheck(const DbfFile::Marks& tableBefore)
 {
     checked_ = false;
     memory_.clear();
@@ -146,7 +151,7 @@ void CheckedIndex::recheck(const QByteArray& tableBefore)
         index_.reset();
         failure_ = f;
     }
-    stamp_ = tableBefore + indexMarks();
+    setStamp({tableBefore, indexMarks()});
     checked_ = true;
 }
 
@@ -221,21 +226,15 @@ MdxKey CheckedIndex::keyOf(int field)
     return MdxKey(type, length, false);
 }
 
-bool CheckedIndex::searchable(int field)
+int CheckedIndex::trustedTag(int field) const
 {
-    refresh();
-    return tagOver(field, true) >= 0 && !odd_[size_t(field)];
-}
-
-int CheckedIndex::trustedTag(int field)
-{
-    refresh();
     const int tag = tagOver(field, true);
     return tag >= 0 && size_t(tag) < trusted_.size() && trusted_[size_t(tag)] ? tag : -1;
 }
 
 bool CheckedIndex::readsFile(int field)
 {
+    refresh();
     return trustedTag(field) >= 0;
 }
 
@@ -256,6 +255,20 @@ const std::vector<MdxEntry>& CheckedIndex::memoryOrder(int field)
 }
 
 std::vector<quint32> CheckedIndex::range(int field, const QByteArray& from, const QByteArray& to)
+{
+    refresh();
+    return rangeNow(field, from, to);
+}
+
+std::optional<std::vector<quint32>> CheckedIndex::search(int field, const QByteArray& from, const QByteArray& to)
+{
+    refresh();
+    if (tagOver(field, true) < 0 || odd_[size_t(field)])
+        return std::nullopt;
+    return rangeNow(field, from, to);
+}
+
+std::vector<quint32> CheckedIndex::rangeNow(int field, const QByteArray& from, const QByteArray& to)
 {
     const int tag = trustedTag(field);
     if (tag >= 0)
@@ -279,6 +292,7 @@ std::vector<quint32> CheckedIndex::find(int field, const QVariant& value)
 
 std::vector<quint32> CheckedIndex::walk(int field)
 {
+    refresh();
     const int tag = trustedTag(field);
     if (tag >= 0)
         return index_->walk(tag);
@@ -309,13 +323,16 @@ MdxIndex& CheckedIndex::forWrite()
     return *index_;
 }
 
+// Another program's change within the step of this write's time would go
+// unseen until the files change again: a chance taken, rather than comparing
+// the whole index after every post.
 void CheckedIndex::wrote(const std::vector<const char*>& records)
 {
     if (index_) {
         for (const char* r : records)
             observe(r);
     }
-    stamp_ = tableMarks() + indexMarks();
+    stamp_ = {table_.changeMarks(), indexMarks()};
 }
 
 } // namespace data

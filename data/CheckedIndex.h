@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DbfFile.h"
 #include "data/Failure.h"
 #include "data/MdxKey.h"
 #include "data/MdxNode.h"
@@ -16,7 +17,6 @@
 
 namespace data {
 
-class DbfFile;
 class MdxIndex;
 
 // A table's production index as the table's readers and writers use it.
@@ -24,7 +24,9 @@ class MdxIndex;
 // by the index, the table's header (record count and date) and both files'
 // sizes and times of change tell whether anything changed since the index
 // was last compared with the records, and when anything did, it is compared
-// again. A tag that agrees with the records is read from the file. Where
+// again. A file system keeps those times in steps of a few milliseconds, so
+// a comparison made within such a step of another program's change is
+// made again at the next use. A tag that agrees with the records is read from the file. Where
 // the table and the index can be written, an index that disagrees is
 // rebuilt in place. Otherwise (a read-only folder, a file of another user),
 // and where the index is missing, damaged, unreadable or its tag's keys do
@@ -49,16 +51,16 @@ public:
     // The keys of `field` as its tag makes them, or as a tag over it would.
     MdxKey keyOf(int field);
 
-    // Whether every record whose value of `field` equals a value has the
-    // key of that value: false when a record holds a number not written
-    // plainly (or of more than 15 digits), or text with a NUL byte, whose
-    // key and value can differ.
-    bool searchable(int field);
-
     // Record numbers whose key of `field` lies from `from` to `to` (keys as
     // keyOf() makes them, `from` not after `to`), in key order, equal keys
     // in record order, deleted records included.
     std::vector<quint32> range(int field, const QByteArray& from, const QByteArray& to);
+    // As range(), for an equality test on `field` that goes by the keys
+    // instead of reading every record: nullopt when the index has no tag
+    // over the field whose keys fit it, or when a record's value and key can
+    // differ (a number not written plainly or of more than 15 digits, text
+    // with a NUL byte), so that only reading every record finds every row.
+    std::optional<std::vector<quint32>> search(int field, const QByteArray& from, const QByteArray& to);
     // Those whose key is the key of `value` (see MdxIndex::find).
     std::vector<quint32> find(int field, const QVariant& value);
     // Every record in key order.
@@ -78,13 +80,24 @@ public:
     bool readsFile(int field);
 
 private:
+    struct IndexMarks {
+        qint64 device = 0, inode = 0, size = 0, changed = 0; // all 0: no file
+        bool operator==(const IndexMarks&) const = default;
+    };
+    struct Stamp {
+        DbfFile::Marks table;
+        IndexMarks index;
+        bool operator==(const Stamp&) const = default;
+    };
+
     void open();
     void refresh(bool force = false);
-    void recheck(const QByteArray& before);
-    QByteArray tableMarks() const;
-    QByteArray indexMarks();
+    void recheck(const DbfFile::Marks& tableBefore);
+    void setStamp(const Stamp& stamp);
+    IndexMarks indexMarks();
     int tagOver(int field, bool fitting) const;
-    int trustedTag(int field);
+    int trustedTag(int field) const;
+    std::vector<quint32> rangeNow(int field, const QByteArray& from, const QByteArray& to);
     std::function<const char*()> records();
     void observe(const char* record);
     const std::vector<MdxEntry>& memoryOrder(int field);
@@ -95,7 +108,8 @@ private:
     std::unique_ptr<MdxIndex> index_;
     std::optional<Failure> failure_; // why there is no index_ to read
     bool checked_ = false;
-    QByteArray stamp_; // tableMarks() and indexMarks() when last compared
+    Stamp stamp_; // the files when last compared
+    bool recent_ = false; // compared within a step of the files' times: compare again
     std::vector<bool> trusted_; // per tag of index_
     std::vector<bool> odd_;     // per field: a record whose key and value may differ
     std::map<int, std::vector<MdxEntry>> memory_; // per field, pointer = record number

@@ -25,6 +25,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <tuple>
 
 namespace data {
 
@@ -305,13 +306,12 @@ MdxIndex* DbfFile::productionIndex()
     return index ? &index->file() : nullptr;
 }
 
-QByteArray DbfFile::changeMarks() const
+DbfFile::Marks DbfFile::changeMarks() const
 {
-    QByteArray marks(DbfHeader::kLengthsEnd, '\0');
-    marks.resize(d->file.read(0, marks.data(), marks.size()));
-    const auto [size, time] = d->file.sizeAndTime();
-    marks.append(reinterpret_cast<const char*>(&size), sizeof size);
-    marks.append(reinterpret_cast<const char*>(&time), sizeof time);
+    Marks marks;
+    marks.header.resize(DbfHeader::kLengthsEnd);
+    marks.header.resize(d->file.read(0, marks.header.data(), marks.header.size()));
+    std::tie(marks.size, marks.changed) = d->file.sizeAndTime();
     return marks;
 }
 
@@ -470,8 +470,8 @@ void DbfFile::deleteRecord(quint32 recno)
     }
 }
 
-DbfFile::Scanner::Scanner(DbfFile& file, quint32 first)
-    : file_(file), next_(first), end_(file.recordCount())
+DbfFile::Scanner::Scanner(DbfFile& file, quint32 first, quint32 end)
+    : file_(file), next_(first), end_(std::min(end, file.recordCount()))
 {
 }
 

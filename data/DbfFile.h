@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -92,8 +93,14 @@ public:
     MdxIndex* productionIndex();
 
     // What tells that the file changed on disk: the header's date and record
-    // count, the file's size and time of change.
-    QByteArray changeMarks() const;
+    // count, the file's size and the time of its last change.
+    struct Marks {
+        QByteArray header;
+        qint64 size = 0;
+        qint64 changed = 0; // nanoseconds since the epoch
+        bool operator==(const Marks&) const = default;
+    };
+    Marks changeMarks() const;
 
     // The record count, re-read from the header (another data set or process
     // may have appended), never more than the file holds.
@@ -133,7 +140,8 @@ public:
     // does not depend on the record count.
     class Scanner {
     public:
-        explicit Scanner(DbfFile& file, quint32 first = 0);
+        // Records from `first` up to, not including, `end` (or the last).
+        explicit Scanner(DbfFile& file, quint32 first = 0, quint32 end = std::numeric_limits<quint32>::max());
         ~Scanner();
         // The next record (deleted ones included), or nullptr at the end.
         const char* next();

@@ -132,13 +132,17 @@ bool hasTag(Table& table, int column)
     return index && index->hasTag(column);
 }
 
+// The plan: every equality constraint is tested here (idxStr lists their
+// columns in argument order); the first on a column with an index tag is
+// also looked up in the index (idxNum is that column + 1, 0 for none).
+
 int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
 {
     auto* table = static_cast<Table*>(vtab);
     return guardedCall(vtab, [&] {
         const double rows = double(table->file->recordCount()) + 1.0;
         QStringList columns;
-        bool indexed = false;
+        int seek = -1;
         for (int i = 0; i < info->nConstraint; ++i) {
             const auto& c = info->aConstraint[i];
             if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ || c.iColumn < 0
@@ -147,11 +151,13 @@ int bestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
             columns.append(QString::number(c.iColumn));
             info->aConstraintUsage[i].argvIndex = int(columns.size());
             info->aConstraintUsage[i].omit = 1;
-            if (!indexed && table->fields[size_t(c.iColumn)].kind != FieldKind::Text)
-                indexed = hasTag(*table, c.iColumn);
+            if (seek < 0 && hasTag(*table, c.iColumn))
+                seek = c.iColumn;
         }
         // A tested row costs less than one handed to SQLite; an indexed
         // look-up reads only its records.
+        const bool indexed = seek >= 0;
+        info->idxNum = seek + 1;
         info->estimatedCost = indexed ? 10.0 : (columns.isEmpty() ? rows * 2.0 : rows);
         info->estimatedRows = columns.isEmpty() ? sqlite3_int64(rows) : 10;
         info->idxStr = sqlite3_mprintf("%s", columns.join(QLatin1Char(',')).toLatin1().constData());
@@ -284,28 +290,45 @@ std::optional<Test> testOf(const DbfField& f, int field, sqlite3_value* v)
     return t;
 }
 
-// With a numeric test on a field the production index has a tag for, only
-// the records the index lists for the value are read, in record order.
-void listFromIndex(Cursor& c)
+// The key the index holds for the value test `t` looks for; none when the
+// test cannot be looked up (a text the file's code page cannot hold).
+std::optional<QByteArray> keyOf(CheckedIndex& index, const Test& t)
 {
-    CheckedIndex* index = c.file->checkedIndex();
-    for (const Test& t : c.tests) {
-        if (t.isText || !index || !index->hasTag(t.field) || !index->searchable(t.field))
-            continue;
-        c.records = index->find(t.field, QVariant(t.number));
-        std::sort(c.records.begin(), c.records.end());
-        c.records.erase(std::unique(c.records.begin(), c.records.end()), c.records.end());
-        c.listed = true;
-        if (c.records.empty())
-            return;
-        const qint64 span = qint64(c.records.back()) - qint64(c.records.front()) + 1;
-        if (span * c.file->recordLength() <= qint64(c.records.size()) * kBytesPerRead)
-            c.scanner = std::make_unique<DbfFile::Scanner>(*c.file, c.records.front());
-        return;
-    }
+    if (t.isText && !t.raw)
+        return std::nullopt;
+    return index.keyOf(t.field).fromValue(t.isText ? QVariant(t.bytes) : QVariant(t.number));
 }
 
-int filter(sqlite3_vtab_cursor* cur, int, const char* idxStr, int argc, sqlite3_value** argv)
+// With a test on the column `seek` has the index a tag for, only the records
+// the index lists for the value are read, in record order. The index is not
+// used where a record's value and key may differ (CheckedIndex::search).
+void listFromIndex(Cursor& c, Engine& engine, int seek)
+{
+    CheckedIndex* index = c.file->checkedIndex();
+    const auto t = std::find_if(c.tests.begin(), c.tests.end(), [&](const Test& x) { return x.field == seek; });
+    if (!index || t == c.tests.end() || !index->hasTag(seek))
+        return;
+    const std::optional<QByteArray> key = keyOf(*index, *t);
+    if (!key)
+        return;
+    if (!key->isEmpty()) {
+        std::optional<std::vector<quint32>> found = index->search(seek, *key, *key);
+        if (!found)
+            return;
+        c.records = std::move(*found);
+    }
+    engine.countSeek();
+    std::sort(c.records.begin(), c.records.end());
+    c.records.erase(std::unique(c.records.begin(), c.records.end()), c.records.end());
+    c.listed = true;
+    if (c.records.empty())
+        return;
+    const qint64 span = qint64(c.records.back()) - qint64(c.records.front()) + 1;
+    if (span * c.file->recordLength() <= qint64(c.records.size()) * kBytesPerRead)
+        c.scanner = std::make_unique<DbfFile::Scanner>(*c.file, c.records.front(), c.records.back() + 1);
+}
+
+int filter(sqlite3_vtab_cursor* cur, int idxNum, const char* idxStr, int argc, sqlite3_value** argv)
 {
     auto& c = *static_cast<Cursor*>(cur);
     auto* table = static_cast<Table*>(cur->pVtab);
@@ -326,8 +349,8 @@ int filter(sqlite3_vtab_cursor* cur, int, const char* idxStr, int argc, sqlite3_
             else
                 c.none = true;
         }
-        if (!c.none)
-            listFromIndex(c);
+        if (!c.none && idxNum > 0)
+            listFromIndex(c, *table->engine, idxNum - 1);
         if (!c.listed)
             c.scanner = std::make_unique<DbfFile::Scanner>(*c.file);
         step(c);

@@ -12,9 +12,11 @@ class Engine;
 // checked against its declared fields. Deleted records are not rows.
 // Equality constraints on text and number columns reach the module: each
 // record is tested against them in its raw form while the file is read (by
-// SQLite's comparison rules: SQLite does not test them again), and a
-// numeric one on a field with an index tag reads only the records the index
-// names.
+// SQLite's comparison rules: SQLite does not test them again), and one on a
+// field with a tag in the production index reads only the records the
+// index lists for the value (CheckedIndex: from the file while it agrees
+// with the records, else from keys made from them). Rows come in record
+// order either way.
 class DbfModule {
 public:
     static void registerWith(sqlite3* db, Engine* engine);

@@ -103,27 +103,25 @@ void Engine::detach(const Attached& table)
     exec(QStringLiteral("DROP TABLE temp.%1").arg(quotedName(table.name)));
 }
 
-// Where the table's name leads now. The file found before stands while it
-// is still in the working directory and no file of exactly the name has
-// come; only then is the directory searched again.
-QString Engine::currentPath(const Attached& table)
+// Whether the table's name still leads to the file attached, from the
+// working directory `cwd`. The file found before stands while it is still
+// there and no file of exactly the name has come.
+bool Engine::stillAttached(const Attached& table, const QString& cwd)
 {
-    const QString exact = QDir::current().absoluteFilePath(table.name + QStringLiteral(".dbf"));
-    if (QFileInfo::exists(exact))
-        return exact;
-    const QFileInfo before(table.path);
-    if (before.absolutePath() == QDir::currentPath() && before.exists())
-        return table.path;
-    return tablePath(table.name);
+    const QString exact = QDir(cwd).filePath(table.name + QStringLiteral(".dbf"));
+    const bool named = QFileInfo::exists(exact);
+    if (named ? exact != table.path : QFileInfo(table.path).absolutePath() != cwd)
+        return false;
+    return identityOf(table.path) == table.identity;
 }
 
 void Engine::refreshTables()
 {
     // A table whose name leads elsewhere now, or to no file, is dropped; the
     // next statement that names it attaches it again, or says why it cannot.
+    const QString cwd = QDir::currentPath();
     for (auto a = attached_.begin(); a != attached_.end();) {
-        const QString path = currentPath(*a);
-        if (path == a->path && identityOf(path) == a->identity) {
+        if (stillAttached(*a, cwd)) {
             ++a;
             continue;
         }

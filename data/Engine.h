@@ -41,6 +41,9 @@ public:
     // tables at least once): for tests of what runs when.
     quint64 scanCount() const { return scans_; }
     void countScan() { ++scans_; }
+    // How many of those read only the records an index tag listed.
+    quint64 seekCount() const { return seeks_; }
+    void countSeek() { ++seeks_; }
 
     // The message of the connection's last failure, as a Failure.
     [[noreturn]] void fail(const QString& context = QString()) const;
@@ -57,11 +60,12 @@ private:
     void attach(const QString& table);
     void detach(const Attached& table);
     void exec(const QString& sql);
-    static QString currentPath(const Attached& table);
+    static bool stillAttached(const Attached& table, const QString& cwd);
 
     sqlite3* db_ = nullptr;
     std::vector<Attached> attached_;
     quint64 scans_ = 0;
+    quint64 seeks_ = 0;
     quint64 generation_ = 0;
 };
 

@@ -29,17 +29,17 @@ int signOf(const char* key)
     return (quint8(key[1]) & 0x80) ? -1 : 1;
 }
 
-QByteArray encode(bool negative, int point, const QByteArray& digits)
+QByteArray encode(bool negative, int point, const char* digits, int count)
 {
     QByteArray key(MdxBcd::kSize, '\0');
-    if (digits.isEmpty()) {
+    if (count == 0) {
         key[0] = char(kZeroPoint);
         key[1] = 0x01;
         return key;
     }
     key[0] = char(kZeroPoint + point);
-    key[1] = char((digits.size() << 2) | 0x01 | (negative ? 0x80 : 0));
-    for (int i = 0; i < digits.size(); ++i) {
+    key[1] = char((count << 2) | 0x01 | (negative ? 0x80 : 0));
+    for (int i = 0; i < count; ++i) {
         const int nibble = digits[i] - '0';
         key[2 + i / 2] = char(quint8(key[2 + i / 2]) | (i % 2 == 0 ? nibble << 4 : nibble));
     }
@@ -56,36 +56,38 @@ QByteArray MdxBcd::fromText(const char* text, qsizetype size)
     bool negative = false;
     if (i < size && (text[i] == '-' || text[i] == '+'))
         negative = text[i++] == '-';
-    QByteArray whole;
-    while (i < size && isDigit(text[i]))
-        whole += text[i++];
-    QByteArray fraction;
+    // The significant digits (leading zeros dropped, at most kDigits kept)
+    // and where the point stands among them.
+    char digits[kDigits];
+    int count = 0;
+    int point = 0;
+    bool significant = false;
+    for (; i < size && isDigit(text[i]); ++i) {
+        significant = significant || text[i] != '0';
+        if (!significant)
+            continue;
+        ++point;
+        if (count < kDigits)
+            digits[count++] = text[i];
+    }
     if (i < size && text[i] == '.') {
-        ++i;
-        while (i < size && isDigit(text[i]))
-            fraction += text[i++];
+        for (++i; i < size && isDigit(text[i]); ++i) {
+            significant = significant || text[i] != '0';
+            if (!significant)
+                --point;
+            else if (count < kDigits)
+                digits[count++] = text[i];
+        }
     }
-    qsizetype lead = 0;
-    while (lead < whole.size() && whole[lead] == '0')
-        ++lead;
-    whole = whole.mid(lead);
-    int point = int(whole.size());
-    QByteArray digits = whole + fraction;
-    if (whole.isEmpty()) {
-        qsizetype zeros = 0;
-        while (zeros < fraction.size() && fraction[zeros] == '0')
-            ++zeros;
-        point = -int(zeros);
-        digits = fraction.mid(zeros);
-    }
-    digits.truncate(kDigits);
-    while (!digits.isEmpty() && digits.endsWith('0'))
-        digits.chop(1);
-    return encode(negative, point, digits);
+    while (count > 0 && digits[count - 1] == '0')
+        --count;
+    return encode(negative, point, digits, count);
 }
 
 int MdxBcd::compare(const char* a, const char* b)
 {
+    if (std::memcmp(a, b, kSize) == 0)
+        return 0;
     const int sa = signOf(a);
     const int sb = signOf(b);
     if (sa != sb)

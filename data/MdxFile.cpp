@@ -11,6 +11,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <ctime>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -20,6 +21,15 @@
 namespace data {
 
 namespace {
+
+// Longer than the step in which file systems keep a file's time of change
+// (a clock tick of the kernel, 4 or 10 ms on Linux).
+constexpr qint64 kTimeStepNs = 50'000'000;
+
+// The pages and inner nodes a cache keeps at most (the upper levels of the
+// trees), and the leaves, fewer: a search seldom reads a leaf again.
+constexpr size_t kCachedPages = 256;
+constexpr size_t kCachedLeaves = 16;
 
 // How long an operation waits for another user's lock on the index. Every
 // holder keeps it for one short operation only.
@@ -38,20 +48,52 @@ quint32 u32(const QByteArray& b, int at)
 
 } // namespace
 
-MdxFile::MdxFile(const QString& path, Mode mode) : path_(path)
+MdxFile::Cache::~Cache()
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
+
+void MdxFile::Cache::forget()
+{
+    device = inode = size = changed = -1;
+    header.clear();
+    pages.clear();
+    nodes.clear();
+    leaves.clear();
+}
+
+MdxFile::MdxFile(const QString& path, Mode mode, Cache* cache) : path_(path), cache_(cache)
 {
     openLocked(mode);
     try {
         readHeader();
     } catch (...) {
-        ::close(fd_);
+        closeOnFailure();
         throw;
     }
 }
 
 MdxFile::~MdxFile()
 {
-    ::close(fd_); // closing the descriptor also drops its lock
+    if (!keeper_) {
+        ::close(fd_); // closing the descriptor also drops its lock
+        return;
+    }
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    if (::fcntl(fd_, F_OFD_SETLK, &fl) != 0)
+        closeOnFailure(); // a descriptor that cannot drop its lock goes, and the lock with it
+}
+
+// A kept descriptor that failed is not kept.
+void MdxFile::closeOnFailure()
+{
+    if (keeper_)
+        keeper_->descriptor = -1;
+    keeper_ = nullptr;
+    ::close(fd_);
 }
 
 QString MdxFile::name() const
@@ -72,27 +114,60 @@ void MdxFile::openLocked(Mode mode)
     const QByteArray native = QFile::encodeName(path_);
     const QDeadlineTimer deadline(kLockWaitMs);
     for (;;) {
-        fd_ = ::open(native.constData(), (mode == Mode::Write ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+        keeper_ = mode == Mode::Read ? cache_ : nullptr;
+        fd_ = keeper_ && keeper_->descriptor >= 0
+            ? keeper_->descriptor
+            : ::open(native.constData(), (mode == Mode::Write ? O_RDWR : O_RDONLY) | O_CLOEXEC);
         if (fd_ < 0 && (errno == ENOENT || errno == ENOTDIR))
             throw MdxErrors::missing(name());
         if (fd_ < 0)
             throw MdxErrors::cannotOpen(name(), errno);
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd_);
-            throw MdxErrors::cannotOpen(name(), EISDIR);
-        }
+        if (keeper_)
+            keeper_->descriptor = fd_;
         while (!lock(mode)) {
             if (deadline.hasExpired()) {
-                ::close(fd_);
+                closeOnFailure();
                 throw MdxErrors::locked(name());
             }
             QThread::msleep(kLockRetryMs);
         }
-        if (stillAtPath())
+        // The size once the lock is held: a writer may have grown the file.
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            closeOnFailure();
+            throw MdxErrors::cannotOpen(name(), EISDIR);
+        }
+        size_ = qint64(st.st_size);
+        if (stillAtPath(quint64(st.st_dev), quint64(st.st_ino))) {
+            takeCache(mode, st);
             return;
-        ::close(fd_);
+        }
+        closeOnFailure();
     }
+}
+
+// A read keeps using the cache while the file is the one it was filled from,
+// unchanged; a write, or a change too recent to be sure of, empties it.
+void MdxFile::takeCache(Mode mode, const struct stat& st)
+{
+    if (!cache_)
+        return;
+    const qint64 changed = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    Cache& c = *cache_;
+    if (mode == Mode::Read && c.device == qint64(st.st_dev) && c.inode == qint64(st.st_ino) && c.size == size_
+        && c.changed == changed)
+        return;
+    c.forget();
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (mode == Mode::Write || qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec - changed < kTimeStepNs) {
+        cache_ = nullptr;
+        return;
+    }
+    c.device = qint64(st.st_dev);
+    c.inode = qint64(st.st_ino);
+    c.size = size_;
+    c.changed = changed;
 }
 
 bool MdxFile::lock(Mode mode)
@@ -105,29 +180,28 @@ bool MdxFile::lock(Mode mode)
     if (errno == EAGAIN || errno == EACCES || errno == EINTR)
         return false;
     const int error = errno;
-    ::close(fd_);
+    closeOnFailure();
     throw MdxErrors::cannotOpen(name(), error);
 }
 
-bool MdxFile::stillAtPath() const
+bool MdxFile::stillAtPath(quint64 device, quint64 inode) const
 {
-    struct stat open {};
     struct stat named {};
-    if (::fstat(fd_, &open) != 0 || ::stat(QFile::encodeName(path_).constData(), &named) != 0)
+    if (::stat(QFile::encodeName(path_).constData(), &named) != 0)
         return false;
-    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+    return quint64(named.st_dev) == device && quint64(named.st_ino) == inode;
 }
 
 void MdxFile::readHeader()
 {
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0)
-        throw MdxErrors::readFailed(name(), errno);
-    size_ = qint64(st.st_size);
     if (size_ < kHeaderSize)
         damaged(QStringLiteral("the file is shorter than its header"));
-    header_.resize(kHeaderSize);
-    readAt(0, header_.data(), kHeaderSize);
+    if (cache_ && !cache_->header.isEmpty()) {
+        header_ = cache_->header;
+    } else {
+        header_.resize(kHeaderSize);
+        readAt(0, header_.data(), kHeaderSize);
+    }
     const int blocks = u16(header_, 20);
     pageSize_ = u16(header_, 22);
     if (pageSize_ < 1024 || pageSize_ > 32768 || pageSize_ != blocks * kBlock)
@@ -136,6 +210,8 @@ void MdxFile::readHeader()
     const int tags = tagCount();
     if (tagSize_ < (version() == 3 ? 43 : 21) || kTagTable + tags * tagSize_ > kHeaderSize)
         damaged(QStringLiteral("a tag table of %1 tags of %2 bytes").arg(tags).arg(tagSize_));
+    if (cache_)
+        cache_->header = header_;
 }
 
 int MdxFile::tagCount() const
@@ -183,14 +259,46 @@ void MdxFile::writeAt(qint64 offset, const char* bytes, qint64 size)
     size_ = std::max(size_, offset + size);
 }
 
-QByteArray MdxFile::readPage(quint32 block) const
+QByteArray MdxFile::readPage(quint32 block, bool keep) const
 {
     const qint64 offset = qint64(block) * kBlock;
     if (offset < kHeaderSize || offset + pageSize_ > size_)
         damaged(QStringLiteral("page %1 lies outside the file").arg(block));
+    if (cache_) {
+        const auto it = cache_->pages.find(block);
+        if (it != cache_->pages.end())
+            return it->second;
+    }
     QByteArray page(pageSize_, Qt::Uninitialized);
     readAt(offset, page.data(), pageSize_);
+    if (cache_ && keep) {
+        if (cache_->pages.size() >= kCachedPages)
+            cache_->pages.clear();
+        cache_->pages.emplace(block, page);
+    }
     return page;
+}
+
+const MdxNode* MdxFile::cachedNode(int slot, quint32 block) const
+{
+    if (!cache_)
+        return nullptr;
+    for (const auto* kept : {&cache_->nodes, &cache_->leaves}) {
+        const auto it = kept->find({slot, block});
+        if (it != kept->end())
+            return &it->second;
+    }
+    return nullptr;
+}
+
+void MdxFile::keepNode(int slot, const MdxNode& node) const
+{
+    if (!cache_)
+        return;
+    auto& kept = node.leaf ? cache_->leaves : cache_->nodes;
+    if (kept.size() >= (node.leaf ? kCachedLeaves : kCachedPages))
+        kept.clear();
+    kept.emplace(std::pair(slot, node.block), node);
 }
 
 void MdxFile::writePage(quint32 block, const QByteArray& page)

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "data/MdxNode.h"
+
+#include <sys/stat.h>
+
 #include <QByteArray>
 #include <QString>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace data {
@@ -19,7 +25,29 @@ public:
     static constexpr int kHeaderSize = 2048; // file header and tag table
     static constexpr int kTagTable = 544;
 
-    MdxFile(const QString& path, Mode mode);
+    // What the reads of one index keep from one operation to the next: the
+    // descriptor, and the file header, pages and their unpacked nodes for as
+    // long as the file is the same and unchanged since a moment old enough
+    // that its time of change shows any change after it (file systems keep
+    // that time in steps of a few milliseconds). A write empties it.
+    class Cache {
+    public:
+        Cache() = default;
+        ~Cache();
+        Cache(const Cache&) = delete;
+        Cache& operator=(const Cache&) = delete;
+        void forget(); // all but the descriptor
+
+        int descriptor = -1; // open for reading, locked only within an operation
+        qint64 device = -1, inode = -1, size = -1, changed = -1;
+        QByteArray header;
+        std::map<quint32, QByteArray> pages;
+        std::map<std::pair<int, quint32>, MdxNode> nodes;  // inner ones, by tag slot and block
+        std::map<std::pair<int, quint32>, MdxNode> leaves; // the same, of leaves
+    };
+
+    // `cache`: kept by the index between operations; reads use it.
+    MdxFile(const QString& path, Mode mode, Cache* cache = nullptr);
     ~MdxFile();
     MdxFile(const MdxFile&) = delete;
     MdxFile& operator=(const MdxFile&) = delete;
@@ -32,10 +60,14 @@ public:
     QByteArray tagEntry(int slot) const;
     void setTagEntry(int slot, const QByteArray& entry);
     const QByteArray& header() const { return header_; }
+    // The node of tag `slot` at `block` unpacked before, or nullptr.
+    const MdxNode* cachedNode(int slot, quint32 block) const;
+    void keepNode(int slot, const MdxNode& node) const;
 
     // The page at `block`; a page that does not lie wholly inside the file
-    // or starts in the header is damage.
-    QByteArray readPage(quint32 block) const;
+    // or starts in the header is damage. `keep`: a page read again and
+    // again (not a tree's, whose nodes are kept instead).
+    QByteArray readPage(quint32 block, bool keep = true) const;
     void writePage(quint32 block, const QByteArray& page);
     // A block number for a new page past everything the file holds.
     quint32 allocatePage();
@@ -62,14 +94,18 @@ public:
 
 private:
     void openLocked(Mode mode);
+    void takeCache(Mode mode, const struct stat& st);
+    void closeOnFailure();
     bool lock(Mode mode);
-    bool stillAtPath() const;
+    bool stillAtPath(quint64 device, quint64 inode) const;
     void readHeader();
     void readAt(qint64 offset, char* out, qint64 size) const;
     void writeAt(qint64 offset, const char* bytes, qint64 size);
 
     QString path_;
+    Cache* cache_ = nullptr; // null when this operation may not use it
     int fd_ = -1;
+    Cache* keeper_ = nullptr; // whose descriptor fd_ is, if any
     qint64 size_ = 0;
     QByteArray header_;
     int pageSize_ = 1024;

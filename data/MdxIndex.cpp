@@ -58,9 +58,12 @@ struct MdxIndex::Impl {
     QString name;
     std::vector<DbfField> fields;
     std::vector<Tag> tags;
-    QString refusal;
+    QString refusal;        // a tag this program cannot keep
+    bool unwritable = false; // the file, when last opened to write or to decide
+    MdxFile::Cache cache;    // kept by the look-ups, emptied by writes
 
-    std::vector<MdxTag> readTags(const MdxFile& file);
+    std::vector<MdxTag> readTags(const MdxFile& file, bool forWrite = false);
+    QString writeRefusal() const;
     QString misfit(const MdxTag& tag, int field) const;
     const DbfField& fieldOf(size_t tag) const { return fields[size_t(tags[tag].field)]; }
     std::vector<std::vector<MdxEntry>> keysOf(const std::vector<MdxTag>& heads, const RecordReader& records) const;
@@ -71,9 +74,10 @@ struct MdxIndex::Impl {
 };
 
 // Reads the tag headers afresh (another program may have changed them) and
-// works out from them what the tags are and whether writes are refused.
+// works out from them what the tags are and whether writes are refused;
+// `forWrite` looks at the file's permissions too.
 // The list callers hold stays as it is while the tags do.
-std::vector<MdxTag> MdxIndex::Impl::readTags(const MdxFile& file)
+std::vector<MdxTag> MdxIndex::Impl::readTags(const MdxFile& file, bool forWrite)
 {
     std::vector<MdxTag> heads;
     std::vector<Tag> now;
@@ -87,9 +91,8 @@ std::vector<MdxTag> MdxIndex::Impl::readTags(const MdxFile& file)
         if (refusal.isEmpty() && !reason.isEmpty())
             refusal = MdxErrors::refusal(name, h.name, h.expression, reason).message();
     }
-    if (refusal.isEmpty() && !now.empty() && !QFileInfo(path).isWritable())
-        refusal = MdxErrors::refusal(name, now.front().name, now.front().expression,
-                                     QStringLiteral("is in a file that cannot be written")).message();
+    if (forWrite)
+        unwritable = !QFileInfo(path).isWritable();
     const auto same = [](const Tag& a, const Tag& b) {
         return a.name == b.name && a.expression == b.expression && a.keyType == b.keyType && a.keyLength == b.keyLength
             && a.descending == b.descending && a.fits == b.fits;
@@ -101,6 +104,14 @@ std::vector<MdxTag> MdxIndex::Impl::readTags(const MdxFile& file)
 
 // Why a tag cannot hold one key of its field per record as this program
 // makes them; empty when it does.
+QString MdxIndex::Impl::writeRefusal() const
+{
+    if (!refusal.isEmpty() || !unwritable || tags.empty())
+        return refusal;
+    return MdxErrors::refusal(name, tags.front().name, tags.front().expression,
+                              QStringLiteral("is in a file that cannot be written")).message();
+}
+
 QString MdxIndex::Impl::misfit(const MdxTag& tag, int field) const
 {
     if (field < 0)
@@ -178,7 +189,7 @@ std::unique_ptr<MdxIndex> MdxIndex::open(const QString& path, const std::vector<
     impl->name = QFileInfo(path).fileName();
     impl->fields = fields;
     MdxFile file(path, MdxFile::Mode::Read);
-    std::vector<MdxTag> heads = impl->readTags(file);
+    std::vector<MdxTag> heads = impl->readTags(file, true);
     if (!checkedNext) {
         for (MdxTag& h : heads)
             MdxTree(file, h).check(nullptr);
@@ -248,7 +259,7 @@ int MdxIndex::tagForField(const QString& fieldName) const
 
 std::vector<quint32> MdxIndex::find(int tag, const QVariant& key) const
 {
-    MdxFile file(d->path, MdxFile::Mode::Read);
+    MdxFile file(d->path, MdxFile::Mode::Read, &d->cache);
     std::vector<MdxTag> heads = d->readTags(file);
     if (tag < 0 || size_t(tag) >= heads.size())
         throw MdxErrors::noSuchTag(d->name, tag);
@@ -263,7 +274,7 @@ std::vector<quint32> MdxIndex::find(int tag, const QVariant& key) const
 
 std::vector<quint32> MdxIndex::range(int tag, const QByteArray& from, const QByteArray& to) const
 {
-    MdxFile file(d->path, MdxFile::Mode::Read);
+    MdxFile file(d->path, MdxFile::Mode::Read, &d->cache);
     std::vector<MdxTag> heads = d->readTags(file);
     if (tag < 0 || size_t(tag) >= heads.size())
         throw MdxErrors::noSuchTag(d->name, tag);
@@ -275,7 +286,7 @@ std::vector<quint32> MdxIndex::range(int tag, const QByteArray& from, const QByt
 
 std::vector<quint32> MdxIndex::walk(int tag) const
 {
-    MdxFile file(d->path, MdxFile::Mode::Read);
+    MdxFile file(d->path, MdxFile::Mode::Read, &d->cache);
     std::vector<MdxTag> heads = d->readTags(file);
     if (tag < 0 || size_t(tag) >= heads.size())
         throw MdxErrors::noSuchTag(d->name, tag);
@@ -287,7 +298,7 @@ std::vector<quint32> MdxIndex::walk(int tag) const
 
 QString MdxIndex::writeRefusal() const
 {
-    return d->refusal;
+    return d->writeRefusal();
 }
 
 // All pages change in memory first; the file header then counts any new
@@ -296,12 +307,12 @@ QString MdxIndex::writeRefusal() const
 // pointers all hold, missing at most this post, which repair() finds.
 void MdxIndex::recordChanged(quint32 recno, const char* before, const char* after)
 {
-    if (!d->refusal.isEmpty())
-        throw Failure(Failure::Engine, d->refusal);
-    MdxFile file(d->path, MdxFile::Mode::Write);
-    std::vector<MdxTag> heads = d->readTags(file);
-    if (!d->refusal.isEmpty())
-        throw Failure(Failure::Engine, d->refusal);
+    if (!d->writeRefusal().isEmpty())
+        throw Failure(Failure::Engine, d->writeRefusal());
+    MdxFile file(d->path, MdxFile::Mode::Write, &d->cache);
+    std::vector<MdxTag> heads = d->readTags(file, true);
+    if (!d->writeRefusal().isEmpty())
+        throw Failure(Failure::Engine, d->writeRefusal());
     std::vector<std::unique_ptr<MdxTree>> trees;
     for (size_t t = 0; t < heads.size(); ++t) {
         const MdxKey key = keyOf(heads[t]);
@@ -333,11 +344,11 @@ std::vector<bool> MdxIndex::check(const RecordReader& records) const
 
 bool MdxIndex::repair(const RecordReader& records)
 {
-    if (!d->refusal.isEmpty())
+    if (!d->writeRefusal().isEmpty())
         return false;
-    MdxFile file(d->path, MdxFile::Mode::Write);
-    std::vector<MdxTag> heads = d->readTags(file);
-    if (!d->refusal.isEmpty())
+    MdxFile file(d->path, MdxFile::Mode::Write, &d->cache);
+    std::vector<MdxTag> heads = d->readTags(file, true);
+    if (!d->writeRefusal().isEmpty())
         return false;
     std::vector<std::vector<MdxEntry>> keys = d->keysOf(heads, records);
     bool good = file.countsEveryPage();

@@ -17,9 +17,11 @@ struct DbfField;
 // numbers are 0-based, as in DbfFile. Every failure is a data::Failure
 // naming the file.
 //
-// The object keeps no file open: every call opens the index, takes a lock
-// on it (shared to read, exclusive to write) and reads what it needs, so it
-// sees what other data sets and other programs wrote in the meantime.
+// Every call takes a lock on the index (shared to read, exclusive to write)
+// and reads what it needs, so it sees what other data sets and other
+// programs wrote in the meantime. Look-ups keep a descriptor open between
+// calls, and the pages they read for as long as the file is unchanged
+// (MdxFile::Cache); a write opens the file for itself.
 //
 // The records are the truth: CheckedIndex compares every tag with them
 // before anyone reads through it (check(), or repair() where the table

@@ -21,7 +21,9 @@ quint32 pointerAt(const QByteArray& page, const MdxTag& tag, int index)
 
 MdxNode MdxNode::read(const MdxFile& file, const MdxTag& tag, quint32 block)
 {
-    const QByteArray page = file.readPage(block);
+    if (const MdxNode* kept = file.cachedNode(tag.slot, block))
+        return *kept;
+    const QByteArray page = file.readPage(block, false);
     const quint32 count = qFromLittleEndian<quint32>(page.constData());
     if (count > quint32(tag.maxKeys))
         file.damaged(QStringLiteral("page %1 of tag %2 counts %3 keys").arg(block).arg(tag.name).arg(count));
@@ -39,6 +41,7 @@ MdxNode MdxNode::read(const MdxFile& file, const MdxTag& tag, quint32 block)
             file.damaged(QStringLiteral("page %1 of tag %2 points to nothing").arg(block).arg(tag.name));
         node.entries.push_back(std::move(e));
     }
+    file.keepNode(tag.slot, node);
     return node;
 }
 

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
+#include <thread>
 
 using data::MdxIndex;
 using mdx_test::MdxTestTable;
@@ -165,6 +167,28 @@ TEST_F(MdxWrite, RepeatingAChangeChangesNothing)
     index->recordChanged(added, nullptr, table.records()[added].constData());
     index->recordChanged(7, before.constData(), table.records()[7].constData());
     EXPECT_EQ(dir.read(QStringLiteral("CZESTOTL.MDX")), once);
+    expectAgrees();
+}
+
+// Look-ups keep the pages they read while the file stays as it was: another
+// writer's change (here another object over the same file, as another
+// process would be) is seen by the next look-up all the same.
+TEST_F(MdxWrite, KeptPagesGiveWayToAnotherWritersChange)
+{
+    useTdbfFixture();
+    // Kept only once the file's time of change lies some steps of the clock back.
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    const std::vector<quint32> before = index->find(0, 10);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(index->find(0, 10), before);
+    const auto other = MdxIndex::open(mdx(), table.fields());
+    const QByteArray was = table.records()[before.front()];
+    table.set(before.front(), kCode, QStringLiteral("99"));
+    other->recordChanged(before.front(), was.constData(), table.records()[before.front()].constData());
+    const std::vector<quint32> after = index->find(0, 10);
+    EXPECT_EQ(after.size(), before.size() - 1);
+    EXPECT_EQ(std::count(after.begin(), after.end(), before.front()), 0);
+    EXPECT_EQ(index->find(0, 99).back(), before.front());
     expectAgrees();
 }
 

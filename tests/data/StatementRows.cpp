@@ -154,7 +154,8 @@ QStringList detailRows(const Probe& probe)
 QStringList detailRowsFromRecords(const Probe& probe)
 {
     struct Frequency {
-        double code;
+        double code; // a blank code is 0, as a key
+        bool blank;
         QString line;
     };
     const auto frequencies = data::DbfFile::open(data::resolveFileName(QStringLiteral("CZESTOTL.DBF")));
@@ -168,7 +169,7 @@ QStringList detailRowsFromRecords(const Probe& probe)
             if (data::DbfFile::isDeleted(r))
                 continue;
             const QVariant c = frequencies->value(r, code);
-            live.push_back({c.isNull() ? 0.0 : c.toDouble(),
+            live.push_back({c.isNull() ? 0.0 : c.toDouble(), c.isNull(),
                             QStringLiteral("  ") + QStringList{text(frequencies->value(r, nr)), text(c),
                                                                text(frequencies->value(r, kolor))}.join(u'|')});
         }
@@ -192,11 +193,16 @@ QStringList detailRowsFromRecords(const Probe& probe)
         out << f.line;
     for (const QString& section : probe.sections) {
         out << QStringLiteral("section ") + section;
+        // The detail follows the review statement's row: there is none when
+        // no frequency's code equals the section's.
         const auto it = codeOf.find(section);
         if (it == codeOf.end() || it->second.isNull())
             continue;
+        const double code = it->second.toDouble();
+        if (std::none_of(live.begin(), live.end(), [&](const Frequency& f) { return !f.blank && f.code == code; }))
+            continue;
         for (const Frequency& f : live) {
-            if (f.code == it->second.toDouble())
+            if (f.code == code)
                 out << f.line;
         }
     }

@@ -29,7 +29,8 @@ QStringList detailRows(const Probe& probe);
 
 // What detailRows() must give, worked out from the records alone: the
 // frequencies whose C_OZN is the section's CZEST (the first section of that
-// name), equal keys in record order.
+// name) when the review statement gives that section a row, equal keys in
+// record order, a blank key counting as 0 as dBase keys it.
 QStringList detailRowsFromRecords(const Probe& probe);
 
 } // namespace dataset_test
