@@ -208,7 +208,9 @@ void MdxFile::readHeader()
         damaged(QStringLiteral("a page of %1 bytes").arg(pageSize_));
     tagSize_ = quint8(header_[26]);
     const int tags = tagCount();
-    if (tagSize_ < (version() == 3 ? 43 : 21) || kTagTable + tags * tagSize_ > kHeaderSize)
+    // dBase 7 tag entries name a tag in 33 bytes; TDbf places them 32
+    // bytes apart, each reaching into the next, and so names a tag in 28.
+    if (tagSize_ < (version() == 3 ? 32 : 21) || kTagTable + tags * tagSize_ > kHeaderSize)
         damaged(QStringLiteral("a tag table of %1 tags of %2 bytes").arg(tags).arg(tagSize_));
     if (cache_)
         cache_->header = header_;

@@ -1,10 +1,14 @@
+#include "data/CheckedIndex.h"
 #include "data/DbfFile.h"
+#include "data/Failure.h"
+#include "data/FileLookup.h"
 #include "data/MdxIndex.h"
 #include "tests/data/MdxTestChecks.h"
 #include "tests/data/MdxTestTable.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +20,12 @@ using data::MdxIndex;
 using mdx_test::MdxTestTable;
 
 namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 const QString kCode = QStringLiteral("C_OZN");
 const QString kFamily = QStringLiteral("EOT");
@@ -188,6 +198,93 @@ TEST_F(MdxPeers, TdbfWritesThroughAnIndexMadeHere)
     mdx_test::expectTagAgrees(*index, table, kCode);
     EXPECT_FALSE(index->repair(table.reader()));
     expectPeersAgree();
+}
+
+// A dBase 7 table and its production index as TDbf makes them (its tag
+// table entries 32 bytes apart, each reaching into the next): read as they
+// are, kept by this program's appends, key changes and deletes, mended in
+// place after another program changed keys behind the index's back, and
+// walked and searched by TDbf after each; TDbf then writes through it again.
+TEST_F(MdxPeers, DBase7IndexOfTdbfKeptHere)
+{
+    mdx_test::run(QStringLiteral(MDX_TDBF_MAKE), {dbf(), QStringLiteral("7"), QStringLiteral("150")});
+    const QString index = data::resolveFileName(QStringLiteral("CZESTOTL.mdx"), dir.path());
+    const QByteArray made = fileBytes(index);
+    ASSERT_EQ(made[0], 3) << "a dBase 7 index";
+    {
+        auto file = DbfFile::open(dbf());
+        ASSERT_EQ(file->version(), 0x04);
+        data::CheckedIndex* checked = file->checkedIndex();
+        ASSERT_NE(checked, nullptr);
+        EXPECT_TRUE(checked->readsFile(file->fieldIndex(kCode))) << "TDbf's tag agrees with the records";
+        EXPECT_TRUE(checked->readsFile(file->fieldIndex(kFamily)));
+        EXPECT_EQ(file->productionIndex()->writeRefusal(), QString());
+        EXPECT_EQ(fileBytes(index), made) << "an index that agrees is left as it is";
+
+        for (int code : {10, 99, 1, 15}) {
+            QByteArray r = someRow(*file);
+            file->setValue(r, file->fieldIndex(kCode), code);
+            file->appendRecord(r);
+        }
+        for (quint32 recno : {0u, 33u, 77u, 149u})
+            changeKeys(*file, recno, 21, QStringLiteral("0"));
+        file->deleteRecord(2);
+        file->deleteRecord(151);
+    }
+    MdxTestTable table = MdxTestTable::load(dbf());
+    expectTdbfAgrees(table, kCode);
+    expectTdbfAgrees(table, kFamily);
+
+    // Keys changed as a program without the index would change them.
+    QByteArray bytes = fileBytes(dbf());
+    const int headerLength = qFromLittleEndian<quint16>(bytes.constData() + 8);
+    const int recordLength = qFromLittleEndian<quint16>(bytes.constData() + 10);
+    const int offset = table.fields()[size_t(table.field(kCode))].offset;
+    for (int recno = 0; recno < 150; recno += 3)
+        bytes.replace(headerLength + recno * recordLength + offset, 2, QByteArray::number(10 + recno % 80));
+    QFile out(dbf());
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    out.close();
+    const QByteArray stale = fileBytes(index);
+    {
+        auto file = DbfFile::open(dbf());
+        EXPECT_TRUE(file->checkedIndex()->readsFile(file->fieldIndex(kCode))) << "mended";
+    }
+    const QByteArray mended = fileBytes(index);
+    EXPECT_NE(mended, stale);
+    EXPECT_EQ(mended.left(28), made.left(28)) << "the file header as TDbf wrote it";
+    EXPECT_EQ(mended.mid(544, 64), made.mid(544, 64)) << "the tag table as TDbf wrote it";
+    table = MdxTestTable::load(dbf());
+    expectTdbfAgrees(table, kCode);
+    expectTdbfAgrees(table, kFamily);
+
+    mdx_test::run(QStringLiteral(MDX_TDBF_POST), {dbf(), QStringLiteral("40")});
+    table = MdxTestTable::load(dbf());
+    const auto again = MdxIndex::open(index, table.fields());
+    mdx_test::expectTagAgrees(*again, table, kCode);
+    mdx_test::expectTagAgrees(*again, table, kFamily);
+}
+
+// A dBase 7 long integer column (type I) with a tag: this program cannot
+// make its keys, so it reads the other tags and the records, and refuses
+// writes naming the tag and what it is over; the file is not called corrupt.
+TEST_F(MdxPeers, DBase7TagOverALongIntegerRefusesWritesByName)
+{
+    mdx_test::run(QStringLiteral(MDX_TDBF_MAKE), {dbf(), QStringLiteral("7"), QStringLiteral("30"), QStringLiteral("id")});
+    const QByteArray before = fileBytes(dbf());
+    auto file = DbfFile::open(dbf());
+    EXPECT_TRUE(file->checkedIndex()->readsFile(file->fieldIndex(kCode)));
+    const QString refusal = QStringLiteral("Table cannot be changed: index tag 'ID' (key 'ID') is over field ID of type I "
+                                           "and width 4, whose keys this program cannot make.\nFile: CZESTOTL.mdx");
+    EXPECT_EQ(file->productionIndex()->writeRefusal(), refusal);
+    QString refused;
+    try {
+        file->appendRecord(someRow(*file));
+    } catch (const data::Failure& f) {
+        refused = f.message();
+    }
+    EXPECT_EQ(refused, refusal);
+    EXPECT_EQ(fileBytes(dbf()), before);
 }
 
 } // namespace
