@@ -1,6 +1,6 @@
 // An index file of any bytes beside the frequency table's fields: opening it
-// either fails with a data::Failure or gives tags that can be walked and
-// searched within the file.
+// either fails with a data::Failure or gives tags that can be walked,
+// searched, compared with records and rebuilt within the file.
 #include "data/DbfField.h"
 #include "data/Failure.h"
 #include "data/MdxIndex.h"
@@ -48,6 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             index->find(int(t), QVariant(QStringLiteral("3-7")));
         }
         index->tagForField(QStringLiteral("C_OZN"));
+        // Three records of the table, compared with the tags and mended in.
+        static const QByteArray records[] = {" 3-721 115  1580czerwony            ",
+                                             " 9  22 780  8000                    ",
+                                             "*1  21 315  1581zielony             "};
+        const auto reader = [] {
+            return [n = 0]() mutable -> const char* { return n < 3 ? records[n++].constData() : nullptr; };
+        };
+        index->check(reader());
+        index->repair(reader());
+        for (size_t t = 0; t < index->tags().size(); ++t)
+            index->walk(int(t));
     } catch (const data::Failure& f) {
         if (!f.message().contains(QStringLiteral("FUZZ.MDX"))) // a damaged index is refused naming the file
             __builtin_trap();
