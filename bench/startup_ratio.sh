@@ -3,7 +3,8 @@
 # ("Plan stacji" shown maximised) against a bare Qt 6 window with a menu bar
 # shown maximised, in interleaved pairs on one virtual display with a window
 # manager, so that the ratio holds while the machine's speed drifts. Both are
-# timed from outside by bench/window_watch, the same way.
+# timed from outside by bench/window_watch, the same way; the processor
+# time each had used by then is printed besides.
 # Needs a Release build with the targets obwodnik, bare_window and window_watch:
 #   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
 #   cmake --build build/release --target obwodnik bare_window window_watch
@@ -30,9 +31,10 @@ run_bare() { "$watch" "Bare window" "$bare"; }
 run_program >/dev/null
 run_bare >/dev/null
 
-ours=()
-theirs=()
-printf '%4s %12s %12s %7s\n' pair program_ms bare_ms ratio
+# Each run gives "elapsed_ms cpu_ms".
+elapsed=()
+cpu=()
+printf '%4s %12s %12s %7s %10s %10s %7s\n' pair program_ms bare_ms ratio prog_cpu bare_cpu ratio
 for i in $(seq "$pairs"); do
   # Alternate which goes first, so neither always starts on a warmer machine.
   if [ $((i % 2)) -eq 1 ]; then
@@ -42,18 +44,21 @@ for i in $(seq "$pairs"); do
     b=$(run_bare)
     p=$(run_program)
   fi
-  ours+=("$p")
-  theirs+=("$b")
-  awk -v i="$i" -v p="$p" -v b="$b" 'BEGIN { printf "%4d %12.1f %12.1f %7.3f\n", i, p, b, p / b }'
+  echo "$i $p $b" | awk '{ printf "%4d %12.1f %12.1f %7.3f %10.1f %10.1f %7.3f\n", $1, $2, $4, $2 / $4, $3, $5, $3 / $5 }'
+  elapsed+=("$(echo "$p $b" | awk '{ print $1, $3 }')")
+  cpu+=("$(echo "$p $b" | awk '{ print $2, $4 }')")
 done
 
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratios=()
-for i in $(seq 0 $((pairs - 1))); do
-  ratios+=("$(awk -v p="${ours[$i]}" -v b="${theirs[$i]}" 'BEGIN { print p / b }')")
-done
-p=$(median "${ours[@]}")
-b=$(median "${theirs[@]}")
-r=$(median "${ratios[@]}")
-awk -v p="$p" -v b="$b" -v r="$r" 'BEGIN {
-  printf "median: program %.1f ms, bare window %.1f ms, ratio of medians %.3f, median of pair ratios %.3f\n", p, b, p / b, r }'
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+summary() { # label, then "program bare" pairs
+  local label=$1
+  shift
+  local p b r
+  p=$(printf '%s\n' "$@" | cut -d' ' -f1 | median)
+  b=$(printf '%s\n' "$@" | cut -d' ' -f2 | median)
+  r=$(printf '%s\n' "$@" | awk '{ print $1 / $2 }' | median)
+  awk -v l="$label" -v p="$p" -v b="$b" -v r="$r" 'BEGIN {
+    printf "%s medians: program %.1f ms, bare window %.1f ms, ratio of medians %.3f, median of pair ratios %.3f\n", l, p, b, p / b, r }'
+}
+summary "launch to visible" "${elapsed[@]}"
+summary "processor time   " "${cpu[@]}"

@@ -1,7 +1,9 @@
 /* Starts a program and prints the milliseconds from its launch until the
  * window manager lists a window of the given title that is viewable and
  * maximised, then ends the program. Seen from outside, the same way for
- * every program, by the X server's own state.
+ * every program, by the X server's own state. Prints besides the processor
+ * time the program's threads had used by then, which a busy machine
+ * stretches less than the elapsed time.
  *
  *   window_watch <title> <program> [arguments...]
  *
@@ -10,6 +12,8 @@
 #define _GNU_SOURCE
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include <dirent.h>
 
 #include <poll.h>
 #include <signal.h>
@@ -54,6 +58,32 @@ static unsigned char* property(Display* display, Window w, Atom name, Atom type,
         return NULL;
     }
     return data;
+}
+
+/* Milliseconds on a processor of the process's living threads, by the
+ * scheduler's nanosecond count. */
+static double cpu_ms(pid_t pid)
+{
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
+    DIR* tasks = opendir(path);
+    if (!tasks)
+        return 0.0;
+    double total = 0.0;
+    for (struct dirent* t; (t = readdir(tasks));) {
+        if (t->d_name[0] == '.')
+            continue;
+        char stat[sizeof path + sizeof t->d_name + 16];
+        snprintf(stat, sizeof stat, "%s/%s/schedstat", path, t->d_name);
+        FILE* f = fopen(stat, "r");
+        unsigned long long ns = 0;
+        if (f && fscanf(f, "%llu", &ns) == 1)
+            total += (double)ns / 1e6;
+        if (f)
+            fclose(f);
+    }
+    closedir(tasks);
+    return total;
 }
 
 static int titled(Display* display, Window w, const char* title)
@@ -129,7 +159,8 @@ int main(int argc, char** argv)
     struct pollfd fd = {ConnectionNumber(display), POLLIN, 0};
     while (now_ms() - start < 30000.0) {
         if (shown(display, argv[1])) {
-            printf("%.1f\n", now_ms() - start);
+            const double wall = now_ms() - start;
+            printf("%.1f %.1f\n", wall, cpu_ms(child));
             status = 0;
             break;
         }
