@@ -59,7 +59,6 @@ QLabel* boldLabel(QWidget* parent, const char* name, const QString& caption, QPo
 {
     QLabel* l = ui::makeLabel(parent, name, caption, at);
     blackText(l, font);
-    l->adjustSize();
     return l;
 }
 
