@@ -11,8 +11,8 @@ packages=(
   xvfb xauth x11-apps x11-utils xdotool imagemagick
   # the fonts that stand in for the design's (app/FontSubstitutes.h)
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra fonts-quicksand
-  # the start-up benchmark: a window manager, and Xlib for its window watcher
-  openbox libx11-dev
+  # the start-up benchmark: a window manager, Xlib for its window watcher, callgrind
+  openbox libx11-dev valgrind
   # dBase peers used by the tests and benchmarks
   python3 python3-dbf python3-dbfread libdbd-xbase-perl shapelib libshp-dev
   fp-compiler fp-units-db
