@@ -8,7 +8,7 @@ packages=(
   cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # headless windows, screenshots, fonts
-  xvfb xauth x11-apps x11-utils xdotool imagemagick
+  xvfb xauth x11-apps x11-utils xdotool imagemagick openbox
   # the fonts that stand in for the design's (app/FontSubstitutes.h)
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra fonts-quicksand
   # the start-up benchmark: a window manager, Xlib for its window watcher, callgrind
