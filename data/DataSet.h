@@ -57,6 +57,10 @@ public:
     int currentRow();
     void moveToRow(int row);
     QVariant valueAt(int row, const Field* field);
+    // What a row is known by while other rows come and go, one per row in
+    // row order: a grid tells its view by them which rows went and which
+    // came. The row being inserted is known by -1.
+    std::vector<qint64> rowKeys();
 
     virtual bool canModify() const { return false; }
     void edit();
@@ -99,6 +103,8 @@ protected:
     virtual bool doMoveToRow(int row) = 0;
     // The raw value of `column` in `row` (the row being inserted is the last).
     virtual QVariant doValueAt(int row, int column) = 0;
+    // By default a row is known by its place.
+    virtual std::vector<qint64> doRowKeys();
     // Editing: buffer handling is the subclass's.
     virtual void doEdit();
     virtual void doInsert();

@@ -288,6 +288,15 @@ QVariant Table::doValueAt(int row, int column)
     return file_->value(record.constData(), column);
 }
 
+std::vector<qint64> Table::doRowKeys()
+{
+    const std::vector<quint32>& all = rows();
+    std::vector<qint64> keys(all.begin(), all.end());
+    if (state() == State::Insert)
+        keys.push_back(-1);
+    return keys;
+}
+
 void Table::doRefresh()
 {
     forgetRows();

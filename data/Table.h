@@ -82,6 +82,8 @@ protected:
     int doCurrentRow() override;
     bool doMoveToRow(int row) override;
     QVariant doValueAt(int row, int column) override;
+    // A row is known by its record number.
+    std::vector<qint64> doRowKeys() override;
     void doEdit() override;
     void doInsert() override;
     void doRemove() override;
