@@ -7,6 +7,7 @@
 #include "ui/RowSteps.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace ui {
 
@@ -74,7 +75,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return f->displayText(dataSet()->valueAt(setRow(index.row()), f));
+    case Qt::EditRole: return f->displayText(dataSet()->valueAt(dataSetRow(index.row()), f));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter
                                    | (f->kind() == data::FieldKind::Text ? Qt::AlignLeft : Qt::AlignRight));
@@ -91,7 +92,7 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
         return f ? f->displayName() : QString();
     }
     data::DataSet* set = dataSet();
-    if (!set || setRow(section) != set->currentRow())
+    if (!set || dataSetRow(section) != set->currentRow())
         return QString();
     switch (set->state()) {
     case data::DataSet::State::Edit: return editMarker;
@@ -127,14 +128,14 @@ bool DataSetModel::run(const std::function<void()>& verb)
 void DataSetModel::standOn(int row)
 {
     data::DataSet* set = dataSet();
-    const int at = setRow(row);
+    const int at = dataSetRow(row);
     if (at != set->currentRow())
         set->moveToRow(at);
 }
 
 bool DataSetModel::moveTo(int row)
 {
-    if (setRow(row) < 0)
+    if (dataSetRow(row) < 0)
         return false;
     return run([&] { standOn(row); });
 }
@@ -186,7 +187,7 @@ void DataSetModel::revert()
     run([&] { dataSet()->cancel(); });
 }
 
-int DataSetModel::setRow(int row) const
+int DataSetModel::dataSetRow(int row) const
 {
     if (row < 0 || size_t(row) >= keys_.size())
         return -1;
@@ -215,9 +216,10 @@ std::vector<qint64> DataSetModel::withPostedRow(const std::vector<qint64>& now) 
     const auto inserted = std::find(keys_.begin(), keys_.end(), qint64(-1));
     if (inserted == keys_.end() || rowOfKey_.count(-1))
         return keys_;
+    const std::unordered_set<qint64> told(keys_.begin(), keys_.end());
     std::vector<qint64> came;
     for (qint64 k : now) {
-        if (std::find(keys_.begin(), keys_.end(), k) == keys_.end())
+        if (!told.count(k))
             came.push_back(k);
     }
     if (came.size() != 1)

@@ -61,7 +61,7 @@ private:
     bool run(const std::function<void()>& verb);
     void standOn(int row);
     // The data set's row shown at the model's `row`.
-    int setRow(int row) const;
+    int dataSetRow(int row) const;
     void followRows();
     void tellRows(const std::vector<qint64>& now);
     std::vector<qint64> withPostedRow(const std::vector<qint64>& now) const;
