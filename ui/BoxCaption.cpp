@@ -14,9 +14,10 @@ int captionWidth(const QMessageBox& box)
 {
     QFont bold = box.font();
     bold.setBold(true);
-    // The icon, the close button and the caption's own margins, a title
-    // bar's height each.
-    const int beside = 3 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    // Window managers draw a box's title bar as any window's: the icon, the
+    // minimise, maximise and close buttons, and the caption's margins, about
+    // a title bar's height each.
+    const int beside = 5 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
     return QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + beside;
 }
 

@@ -34,12 +34,12 @@ const QString refusalText = QStringLiteral("POZWOLIŁ  CI KTOŚ ?! ");
 const QString refusalTitle = QStringLiteral("GDZIE  SIĘ  PCHASZ");
 
 // What a title bar needs to show a caption whole: the caption in bold, the
-// window's icon and its close button.
+// window's icon and the minimise, maximise and close buttons.
 int captionRoom(const QString& caption)
 {
     QFont bold = QApplication::font();
     bold.setBold(true);
-    return QFontMetrics(bold).horizontalAdvance(caption) + 2 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return QFontMetrics(bold).horizontalAdvance(caption) + 4 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
 }
 
 class Locks : public ::testing::Test {
