@@ -1,7 +1,6 @@
 #include "data/DbfCodec.h"
 
 #include "data/DbfErrors.h"
-#include "data/Win1250.h"
 
 #include <algorithm>
 #include <charconv>
@@ -79,14 +78,14 @@ std::optional<double> DbfCodec::parseNumber(const char* p, int size)
     return parseGeneral(start, start + trimmedSize(start, int(end - start)));
 }
 
-QVariant DbfCodec::decode(const DbfField& f, const char* record)
+QVariant DbfCodec::decode(const DbfField& f, const char* record, const CodePage& codePage)
 {
     QVariant v;
-    decodeInto(f, record, v);
+    decodeInto(f, record, v, codePage);
     return v;
 }
 
-void DbfCodec::decodeInto(const DbfField& f, const char* record, QVariant& out)
+void DbfCodec::decodeInto(const DbfField& f, const char* record, QVariant& out, const CodePage& codePage)
 {
     const char* p = record + f.offset;
     switch (f.kind) {
@@ -94,7 +93,7 @@ void DbfCodec::decodeInto(const DbfField& f, const char* record, QVariant& out)
     case FieldKind::Other:
         if (out.metaType().id() != QMetaType::QString)
             out = QString();
-        Win1250::decodeInto(*static_cast<QString*>(out.data()), p, trimmedSize(p, f.width));
+        codePage.decodeInto(*static_cast<QString*>(out.data()), p, trimmedSize(p, f.width));
         return;
     case FieldKind::SmallInt:
         if (const auto n = parseNumber(p, f.width))
@@ -111,7 +110,8 @@ void DbfCodec::decodeInto(const DbfField& f, const char* record, QVariant& out)
     }
 }
 
-void DbfCodec::encode(const DbfField& f, char* record, const QVariant& v, const QString& file)
+void DbfCodec::encode(const DbfField& f, char* record, const QVariant& v, const QString& file,
+                      const CodePage& codePage)
 {
     char* dst = record + f.offset;
     if (v.isNull()) {
@@ -121,14 +121,21 @@ void DbfCodec::encode(const DbfField& f, char* record, const QVariant& v, const 
     if (f.kind == FieldKind::SmallInt || f.kind == FieldKind::Float)
         encodeNumber(f, dst, v, file);
     else
-        encodeText(f, dst, v);
+        encodeText(f, dst, v, file, codePage);
 }
 
-void DbfCodec::encodeText(const DbfField& f, char* dst, const QVariant& v)
+// What does not fit the width is cut, as before; what is kept must be in
+// the code page, or nothing is stored: another byte would be another text.
+void DbfCodec::encodeText(const DbfField& f, char* dst, const QVariant& v, const QString& file,
+                          const CodePage& codePage)
 {
-    const QByteArray bytes = Win1250::encode(v.toString());
-    const size_t n = size_t(std::min<qsizetype>(bytes.size(), f.width));
-    std::memcpy(dst, bytes.constData(), n);
+    const QString text = v.toString();
+    const QStringView kept = QStringView(text).left(f.width);
+    const std::optional<QByteArray> bytes = codePage.encode(kept);
+    if (!bytes)
+        throw DbfErrors::notInCodePage(file, f.name, text, kept[codePage.unencodable(kept)], codePage.name());
+    const size_t n = size_t(bytes->size());
+    std::memcpy(dst, bytes->constData(), n);
     std::memset(dst + n, ' ', size_t(f.width) - n);
 }
 

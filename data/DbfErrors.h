@@ -28,6 +28,10 @@ public:
     static Failure doesNotFit(const QString& file, const QString& field, const QString& text, int width);
     static Failure notANumber(const QString& file, const QString& field, const QString& text);
     static Failure unsupportedValue(const QString& file, const QString& field, const QString& typeName);
+    static Failure notInCodePage(const QString& file, const QString& field, const QString& text, QChar character,
+                                 const QString& codePage);
+    static Failure unreadableCodePage(const QString& file, quint8 driver, const QString& codePage,
+                                      const QString& description);
     static Failure exists(const QString& file);
     static Failure cannotCreate(const QString& file, const QString& detail);
 

@@ -71,7 +71,7 @@ Failure writeRefused(const QString& file, const QString& why)
 // `header` (as DbfHeader::build makes it, end mark included) followed by
 // `rows` encoded as records, the count set and the end mark after them.
 QByteArray withRows(const QByteArray& header, const std::vector<DbfField>& fields,
-                    const std::vector<QVariantList>& rows, const QString& name)
+                    const std::vector<QVariantList>& rows, const CodePage& codePage, const QString& name)
 {
     const int headerLength = DbfHeader::readLe16(header.constData() + 8);
     const int recordLength = DbfHeader::readLe16(header.constData() + 10);
@@ -81,7 +81,7 @@ QByteArray withRows(const QByteArray& header, const std::vector<DbfField>& field
             throw DbfErrors::cannotCreate(name, QStringLiteral("a row holds %1 values for %2 fields").arg(row.size()).arg(fields.size()));
         QByteArray record(recordLength, ' ');
         for (qsizetype i = 0; i < row.size(); ++i)
-            DbfCodec::encode(fields[size_t(i)], record.data(), row.at(i), name);
+            DbfCodec::encode(fields[size_t(i)], record.data(), row.at(i), name, codePage);
         out += record;
     }
     out += DbfHeader::kFileEnd;
@@ -100,6 +100,7 @@ struct DbfFile::Impl {
     QString name;
     FileHandle file;
     DbfHeader header;
+    CodePage codePage = CodePage::windows1250();
     Identity identity;
     quint32 count = 0;
     std::unique_ptr<MdxIndex> index;
@@ -115,6 +116,9 @@ struct DbfFile::Impl {
         QByteArray all(header.headerLength, '\0');
         all.resize(file.read(0, all.data(), header.headerLength));
         header.parseFields(all, name);
+        codePage = CodePage::forDriver(header.languageDriver);
+        if (!codePage.readable())
+            throw DbfErrors::unreadableCodePage(name, header.languageDriver, codePage.name(), codePage.description());
         count = header.committedCount(header.storedCount, size);
     }
 
@@ -246,10 +250,13 @@ void DbfFile::create(const QString& path, std::vector<DbfField> fields, const Db
 {
     const QString name = QFileInfo(path).fileName();
     const QDate updated = options.updated.isValid() ? options.updated : QDate::currentDate();
+    const CodePage codePage = CodePage::forDriver(options.languageDriver);
+    if (!codePage.readable())
+        throw DbfErrors::cannotCreate(name, QStringLiteral("texts in code page %1 cannot be written").arg(codePage.name()));
     QByteArray header = DbfHeader::build(fields, options.version, options.languageDriver, options.indexedFields,
                                          updated, name);
     if (!options.rows.empty())
-        header = withRows(header, fields, options.rows, name);
+        header = withRows(header, fields, options.rows, codePage, name);
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST)
@@ -272,6 +279,7 @@ int DbfFile::recordLength() const { return d->header.recordLength; }
 int DbfFile::headerLength() const { return d->header.headerLength; }
 quint8 DbfFile::version() const { return d->header.version; }
 quint8 DbfFile::languageDriver() const { return d->header.languageDriver; }
+const CodePage& DbfFile::codePage() const { return d->codePage; }
 bool DbfFile::hasProductionIndex() const { return d->header.indexFlag != 0; }
 bool DbfFile::canWrite() const { return d->file.writable(); }
 std::pair<quint64, quint64> DbfFile::identity() const { return d->identity; }
@@ -293,7 +301,7 @@ MdxIndex* DbfFile::productionIndex()
     if (!d->index) {
         const QFileInfo table(d->path);
         const QString mdx = resolveFileName(table.completeBaseName() + QStringLiteral(".mdx"), table.path());
-        auto index = MdxIndex::open(mdx, d->header.fields, canWrite());
+        auto index = MdxIndex::open(mdx, d->header.fields, canWrite(), d->codePage);
         // A post that stopped between the table and its index, or another
         // program that wrote the table alone, is mended before any read.
         // The records are counted once repair() holds the index's lock: a
@@ -336,7 +344,7 @@ void DbfFile::valueInto(const char* record, int field, QVariant& out) const
 {
     if (field < 0 || size_t(field) >= d->header.fields.size())
         throw DbfErrors::badFieldIndex(d->name, field);
-    DbfCodec::decodeInto(d->header.fields[size_t(field)], record, out);
+    DbfCodec::decodeInto(d->header.fields[size_t(field)], record, out, d->codePage);
 }
 
 void DbfFile::setValue(QByteArray& record, int field, const QVariant& v) const
@@ -344,7 +352,7 @@ void DbfFile::setValue(QByteArray& record, int field, const QVariant& v) const
     if (field < 0 || size_t(field) >= d->header.fields.size())
         throw DbfErrors::badFieldIndex(d->name, field);
     d->checkRecord(record);
-    DbfCodec::encode(d->header.fields[size_t(field)], record.data(), v, d->name);
+    DbfCodec::encode(d->header.fields[size_t(field)], record.data(), v, d->name, d->codePage);
 }
 
 QByteArray DbfFile::blankRecord() const

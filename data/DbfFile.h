@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CodePage.h"
 #include "data/DbfField.h"
 
 #include <QByteArray>
@@ -20,7 +21,7 @@ class MdxIndex;
 // How DbfFile::create lays out a new table.
 struct DbfCreateOptions {
     quint8 version = 0x03;         // dBase III/IV; the only one made here
-    quint8 languageDriver = 0xC8;  // Windows-1250
+    quint8 languageDriver = 0xC8;  // Windows-1250; it names the code page of the texts
     // Fields with a tag in the production index; any sets header byte 28.
     // The index file itself is MdxIndex::create's.
     QStringList indexedFields;
@@ -75,6 +76,9 @@ public:
     int headerLength() const;
     quint8 version() const;
     quint8 languageDriver() const;
+    // The code page of the texts, as the language driver names it. A table
+    // whose code page cannot be read is refused at open.
+    const CodePage& codePage() const;
     bool hasProductionIndex() const; // header byte 28
     bool canWrite() const; // the file was opened for writing
     // Device and inode of the file as opened.
@@ -101,8 +105,9 @@ public:
     // As value(), reusing the text storage `out` already holds: for scans.
     void valueInto(const char* record, int field, QVariant& out) const;
     // Stores `v` into `record` at `field`. A null QVariant blanks the field.
-    // Text is encoded in Windows-1250 and cut or padded to the width; a number
-    // that does not fit the width throws.
+    // Text is encoded in the table's code page and cut or padded to the
+    // width; a character the code page lacks, or a number that does not fit
+    // the width, throws and leaves `record` as it was.
     void setValue(QByteArray& record, int field, const QVariant& v) const;
     QByteArray blankRecord() const;
 

@@ -4,7 +4,6 @@
 #include "data/Engine.h"
 #include "data/Failure.h"
 #include "data/MdxIndex.h"
-#include "data/Win1250.h"
 
 #include <sqlite3.h>
 
@@ -254,7 +253,7 @@ bool step(Cursor& c)
 }
 
 // The test of `v` against the field, or nullopt when no row can pass it.
-std::optional<Test> testOf(const DbfField& f, int field, sqlite3_value* v)
+std::optional<Test> testOf(const DbfField& f, int field, sqlite3_value* v, const CodePage& codePage)
 {
     Test t;
     t.field = field;
@@ -265,9 +264,10 @@ std::optional<Test> testOf(const DbfField& f, int field, sqlite3_value* v)
         // A number meets a text column as its text.
         t.isText = true;
         t.text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-        t.raw = Win1250::canEncode(t.text);
-        if (t.raw)
-            t.bytes = Win1250::encode(t.text);
+        if (const std::optional<QByteArray> bytes = codePage.encode(t.text)) {
+            t.raw = true;
+            t.bytes = *bytes;
+        }
         return t;
     }
     if (type == SQLITE_TEXT) {
@@ -325,7 +325,7 @@ int filter(sqlite3_vtab_cursor* cur, int, const char* idxStr, int argc, sqlite3_
         const QStringList columns = QString::fromLatin1(idxStr ? idxStr : "").split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (int i = 0; i < argc && i < columns.size() && !c.none; ++i) {
             const int field = columns[i].toInt();
-            const std::optional<Test> t = testOf(table->fields[size_t(field)], field, argv[i]);
+            const std::optional<Test> t = testOf(table->fields[size_t(field)], field, argv[i], c.file->codePage());
             if (t)
                 c.tests.push_back(*t);
             else

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/CodePage.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -47,8 +49,9 @@ public:
     // `mendable` (the owner can write the table and calls repair() next) a
     // damaged tree is left to repair(), which rebuilds it from the records:
     // only a damaged header or tag table, which name what to build, throws.
+    // `codePage` is the table's: a text looked for is a key in its bytes.
     static std::unique_ptr<MdxIndex> open(const QString& path, const std::vector<DbfField>& fields,
-                                          bool mendable = false);
+                                          bool mendable = false, const CodePage& codePage = CodePage::windows1250());
 
     // Writes a new production index at `path` with one tag per field name in
     // `tagFields`, filled from `records` (raw records of the table, in order).

@@ -82,11 +82,12 @@ TEST(DbfRead, DecodesEveryKindFromItsBytes)
         {'D', 8, 0, "20240131", QStringLiteral("20240131")},
         {'L', 1, 0, "T", QStringLiteral("T")},
     };
+    const data::CodePage windows1250 = data::CodePage::windows1250();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << c.width << "." << c.decimals << " '" << c.raw.toStdString() << "'");
         ASSERT_EQ(c.raw.size(), c.width);
         const QByteArray record = ' ' + c.raw;
-        const QVariant v = data::DbfCodec::decode(field(c.type, c.width, c.decimals), record.constData());
+        const QVariant v = data::DbfCodec::decode(field(c.type, c.width, c.decimals), record.constData(), windows1250);
         EXPECT_EQ(v.isNull(), c.expected.isNull());
         EXPECT_EQ(v.metaType(), c.expected.metaType());
         if (!c.expected.isNull()) {
@@ -104,13 +105,14 @@ TEST(DbfRead, ReusedValueStorageGivesTheSameValues)
     QVariant t = QStringLiteral("placeholder");
     QVariant n = 5;
     const QVariant shared = t;
-    data::DbfCodec::decodeInto(text, " ab    ", t);
-    data::DbfCodec::decodeInto(number, "     ", n);
+    const data::CodePage windows1250 = data::CodePage::windows1250();
+    data::DbfCodec::decodeInto(text, " ab    ", t, windows1250);
+    data::DbfCodec::decodeInto(number, "     ", n, windows1250);
     EXPECT_EQ(t, QVariant(QStringLiteral("ab")));
     EXPECT_EQ(shared, QVariant(QStringLiteral("placeholder")));
     EXPECT_TRUE(n.isNull());
-    data::DbfCodec::decodeInto(text, " xyzuvw", t);
-    data::DbfCodec::decodeInto(number, "  12", n);
+    data::DbfCodec::decodeInto(text, " xyzuvw", t, windows1250);
+    data::DbfCodec::decodeInto(number, "  12", n, windows1250);
     EXPECT_EQ(t, QVariant(QStringLiteral("xyzuvw")));
     EXPECT_EQ(n, QVariant(12));
 }
