@@ -220,19 +220,23 @@ QString CodePage::description() const
     return QString::fromUtf8(entry_->description);
 }
 
-void CodePage::decodeInto(QString& out, const char* bytes, qsizetype size) const
+void CodePage::decodeInto(char16_t* out, const char* bytes, qsizetype size) const
 {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes);
-    out.resize(size);
-    auto* dst = reinterpret_cast<char16_t*>(out.data());
     if (isAscii(in, size)) {
         for (qsizetype i = 0; i < size; ++i)
-            dst[i] = in[i];
+            out[i] = in[i];
         return;
     }
     const char16_t* map = tables_->decode.data();
     for (qsizetype i = 0; i < size; ++i)
-        dst[i] = map[in[i]];
+        out[i] = map[in[i]];
+}
+
+void CodePage::decodeInto(QString& out, const char* bytes, qsizetype size) const
+{
+    out.resize(size);
+    decodeInto(reinterpret_cast<char16_t*>(out.data()), bytes, size);
 }
 
 QString CodePage::decode(const char* bytes, qsizetype size) const

@@ -34,7 +34,10 @@ public:
     // The driver's description in the dBase table ("Eastern European MS-DOS").
     QString description() const;
 
-    // Decodes into `out`, reusing its storage. Bytes below 0x80 are ASCII.
+    // Decodes `size` bytes into `out`, which has room for them. Bytes below
+    // 0x80 are ASCII, and a text of only those is widened without the table.
+    void decodeInto(char16_t* out, const char* bytes, qsizetype size) const;
+    // Decodes into `out`, reusing its storage.
     void decodeInto(QString& out, const char* bytes, qsizetype size) const;
     QString decode(const char* bytes, qsizetype size) const;
 

@@ -16,15 +16,24 @@ constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1
 
 bool isPad(char c) { return c == ' ' || c == '\0'; }
 
-std::optional<double> parseGeneral(const char* p, const char* end)
+DbfCodec::Number parseGeneral(const char* p, const char* end, double& out)
 {
     if (*p == '+')
         ++p;
     double v = 0;
     const auto [ptr, ec] = std::from_chars(p, end, v);
     if (ec != std::errc() || ptr != end || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+        return DbfCodec::Number::Damaged;
+    out = v;
+    return DbfCodec::Number::Value;
+}
+
+// A half to the even neighbour, as the engines round a small integer;
+// whole numbers, nearly all of them, without the library call.
+double roundHalfEven(double v)
+{
+    const double whole = double(qint64(v));
+    return whole == v ? v : std::nearbyint(v);
 }
 
 } // namespace
@@ -41,13 +50,13 @@ qsizetype DbfCodec::trimmedSize(const char* p, int size)
 // blanks), exact for up to 15 significant digits: digits and power of ten
 // are both exact doubles, so the one division rounds correctly. Anything
 // else goes to from_chars.
-std::optional<double> DbfCodec::parseNumber(const char* p, int size)
+DbfCodec::Number DbfCodec::parseNumber(const char* p, int size, double& out)
 {
     const char* end = p + size;
     while (p < end && isPad(*p))
         ++p;
     if (p == end)
-        return std::nullopt;
+        return Number::Blank;
     const char* start = p;
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+')
@@ -73,9 +82,10 @@ std::optional<double> DbfCodec::parseNumber(const char* p, int size)
         double v = double(mantissa);
         if (fraction > 0)
             v /= kPow10[fraction];
-        return negative ? -v : v;
+        out = negative ? -v : v;
+        return Number::Value;
     }
-    return parseGeneral(start, start + trimmedSize(start, int(end - start)));
+    return parseGeneral(start, start + trimmedSize(start, int(end - start)), out);
 }
 
 QVariant DbfCodec::decode(const DbfField& f, const char* record, const CodePage& codePage)
@@ -96,18 +106,36 @@ void DbfCodec::decodeInto(const DbfField& f, const char* record, QVariant& out, 
         codePage.decodeInto(*static_cast<QString*>(out.data()), p, trimmedSize(p, f.width));
         return;
     case FieldKind::SmallInt:
-        if (const auto n = parseNumber(p, f.width))
-            out.setValue(int(std::nearbyint(*n)));
-        else
+    case FieldKind::Float: {
+        double n = 0;
+        if (decodeNumber(f, record, n) != Number::Value)
             out = QVariant();
-        return;
-    case FieldKind::Float:
-        if (const auto n = parseNumber(p, f.width))
-            out.setValue(*n);
+        else if (f.kind == FieldKind::SmallInt)
+            out.setValue(int(n));
         else
-            out = QVariant();
+            out.setValue(n);
         return;
     }
+    }
+}
+
+qsizetype DbfCodec::decodeText(const DbfField& f, const char* record, char16_t* out, const CodePage& codePage)
+{
+    const char* p = record + f.offset;
+    const qsizetype size = trimmedSize(p, f.width);
+    codePage.decodeInto(out, p, size);
+    return size;
+}
+
+DbfCodec::Number DbfCodec::decodeNumber(const DbfField& f, const char* record, double& out)
+{
+    const Number n = parseNumber(record + f.offset, f.width, out);
+    if (n != Number::Value || f.kind != FieldKind::SmallInt)
+        return n;
+    if (!(out >= kSmallIntMin - 0.5 && out <= kSmallIntMax + 0.5))
+        return Number::Damaged;
+    out = roundHalfEven(out);
+    return out >= kSmallIntMin && out <= kSmallIntMax ? Number::Value : Number::Damaged;
 }
 
 void DbfCodec::encode(const DbfField& f, char* record, const QVariant& v, const QString& file,
@@ -153,10 +181,8 @@ void DbfCodec::encodeNumber(const DbfField& f, char* dst, const QVariant& v, con
             std::memset(dst, ' ', size_t(f.width));
             return;
         }
-        const auto parsed = parseNumber(text.constData(), int(text.size()));
-        if (!parsed)
+        if (parseNumber(text.constData(), int(text.size()), number) != Number::Value)
             throw DbfErrors::notANumber(file, f.name, v.toString());
-        number = *parsed;
         break;
     }
     default:

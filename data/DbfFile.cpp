@@ -342,17 +342,31 @@ QVariant DbfFile::value(const char* record, int field) const
 
 void DbfFile::valueInto(const char* record, int field, QVariant& out) const
 {
+    DbfCodec::decodeInto(fieldAt(field), record, out, d->codePage);
+}
+
+qsizetype DbfFile::textInto(const char* record, int field, char16_t* out) const
+{
+    return DbfCodec::decodeText(fieldAt(field), record, out, d->codePage);
+}
+
+bool DbfFile::number(const char* record, int field, double& out) const
+{
+    return DbfCodec::decodeNumber(fieldAt(field), record, out) == DbfCodec::Number::Value;
+}
+
+const DbfField& DbfFile::fieldAt(int field) const
+{
     if (field < 0 || size_t(field) >= d->header.fields.size())
         throw DbfErrors::badFieldIndex(d->name, field);
-    DbfCodec::decodeInto(d->header.fields[size_t(field)], record, out, d->codePage);
+    return d->header.fields[size_t(field)];
 }
 
 void DbfFile::setValue(QByteArray& record, int field, const QVariant& v) const
 {
-    if (field < 0 || size_t(field) >= d->header.fields.size())
-        throw DbfErrors::badFieldIndex(d->name, field);
+    const DbfField& f = fieldAt(field);
     d->checkRecord(record);
-    DbfCodec::encode(d->header.fields[size_t(field)], record.data(), v, d->name, d->codePage);
+    DbfCodec::encode(f, record.data(), v, d->name, d->codePage);
 }
 
 QByteArray DbfFile::blankRecord() const

@@ -102,8 +102,15 @@ public:
     // QString without trailing blanks for text; int for a small integer;
     // double for floating-point; the raw text for Other.
     QVariant value(const char* record, int field) const;
-    // As value(), reusing the text storage `out` already holds: for scans.
+    // As value(), reusing the text storage `out` already holds.
     void valueInto(const char* record, int field, QVariant& out) const;
+    // What a scan reads, without a QVariant: the text of a field without its
+    // trailing blanks, decoded into `out` (room for the field's width, at
+    // most kMaxWidth), its length returned; and the value of a number field
+    // into `out` (a small integer rounded), false when it is blank.
+    static constexpr int kMaxWidth = 255;
+    qsizetype textInto(const char* record, int field, char16_t* out) const;
+    bool number(const char* record, int field, double& out) const;
     // Stores `v` into `record` at `field`. A null QVariant blanks the field.
     // Text is encoded in the table's code page and cut or padded to the
     // width; a character the code page lacks, or a number that does not fit
@@ -149,6 +156,7 @@ private:
     struct Impl;
     explicit DbfFile(std::unique_ptr<Impl> impl);
     MdxIndex* indexForWrite();
+    const DbfField& fieldAt(int field) const; // throws for a number no field has
     std::unique_ptr<Impl> d;
 };
 

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -69,7 +70,9 @@ struct Cursor : sqlite3_vtab_cursor {
     const char* record = nullptr;
     quint32 recno = 0;
     std::vector<Test> tests;
-    QVariant scratch;
+    // A text value's characters on their way to SQLite, which copies them,
+    // and room for the terminating zero.
+    std::array<char16_t, DbfFile::kMaxWidth + 1> text;
 };
 
 // A failure inside a callback cannot cross SQLite's C frames: it becomes the
@@ -203,11 +206,15 @@ bool passes(Cursor& c)
                 return false;
             continue;
         }
-        c.file->valueInto(c.record, t.field, c.scratch);
-        if (c.scratch.isNull())
+        if (t.isText) {
+            const qsizetype n = c.file->textInto(c.record, t.field, c.text.data());
+            if (QStringView(c.text.data(), n) != t.text)
+                return false;
+            continue;
+        }
+        double n = 0;
+        if (!c.file->number(c.record, t.field, n) || n != t.number)
             return false; // NULL equals nothing
-        if (t.isText ? *static_cast<const QString*>(c.scratch.constData()) != t.text : c.scratch.toDouble() != t.number)
-            return false;
     }
     return true;
 }
@@ -354,26 +361,29 @@ int eof(sqlite3_vtab_cursor* cur)
     return static_cast<Cursor*>(cur)->record == nullptr;
 }
 
+// Values go to SQLite straight from the record: no QVariant, no allocation.
 int column(sqlite3_vtab_cursor* cur, sqlite3_context* ctx, int i)
 {
     auto& c = *static_cast<Cursor*>(cur);
     return guardedCall(cur->pVtab, [&] {
-        c.file->valueInto(c.record, i, c.scratch);
-        switch (c.scratch.typeId()) {
-        case QMetaType::QString: {
-            const QString& text = *static_cast<const QString*>(c.scratch.constData());
-            sqlite3_result_text16(ctx, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
-            break;
+        const FieldKind kind = c.file->fields()[size_t(i)].kind;
+        if (kind == FieldKind::SmallInt || kind == FieldKind::Float) {
+            double n = 0;
+            if (!c.file->number(c.record, i, n))
+                sqlite3_result_null(ctx); // a blank number
+            else if (kind == FieldKind::SmallInt)
+                sqlite3_result_int(ctx, int(n));
+            else
+                sqlite3_result_double(ctx, n);
+            return SQLITE_OK;
         }
-        case QMetaType::Int:
-            sqlite3_result_int(ctx, c.scratch.toInt());
-            break;
-        case QMetaType::Double:
-            sqlite3_result_double(ctx, c.scratch.toDouble());
-            break;
-        default:
-            sqlite3_result_null(ctx); // a blank number
-        }
+        const qsizetype n = c.file->textInto(c.record, i, c.text.data());
+        // Handed over with its terminating zero, SQLite makes room for it
+        // at once; given by length, every read of the text grows the copy.
+        // A text holding a zero itself goes by length.
+        c.text[size_t(n)] = 0;
+        const bool terminated = std::find(c.text.begin(), c.text.begin() + n, 0) == c.text.begin() + n;
+        sqlite3_result_text16(ctx, c.text.data(), terminated ? -1 : int(n * 2), SQLITE_TRANSIENT);
         return SQLITE_OK;
     });
 }
