@@ -32,14 +32,16 @@ namespace {
 using Identity = std::pair<quint64, quint64>;
 
 // One object per file per process: data sets share it, so an append through
-// one is counted by the others at once.
+// one is counted by the others at once. Every file holds the registry it is
+// listed in, so the registry outlives the last file however late that goes:
+// the SQL engine lets its tables go only when the program's statics do.
 struct Registry {
     std::mutex mutex;
     std::map<Identity, std::weak_ptr<DbfFile>> files;
 
-    static Registry& instance()
+    static std::shared_ptr<Registry> instance()
     {
-        static Registry r;
+        static const std::shared_ptr<Registry> r = std::make_shared<Registry>();
         return r;
     }
 };
@@ -102,6 +104,7 @@ struct DbfFile::Impl {
     DbfHeader header;
     CodePage codePage = CodePage::windows1250();
     Identity identity;
+    std::shared_ptr<Registry> registry; // the one that lists this file
     quint32 count = 0;
     std::unique_ptr<MdxIndex> index;
 
@@ -222,7 +225,7 @@ DbfFile::DbfFile(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 
 DbfFile::~DbfFile()
 {
-    Registry& r = Registry::instance();
+    Registry& r = *d->registry;
     const std::lock_guard lock(r.mutex);
     const auto it = r.files.find(d->identity);
     if (it != r.files.end() && it->second.expired())
@@ -233,7 +236,8 @@ std::shared_ptr<DbfFile> DbfFile::open(const QString& path)
 {
     auto impl = std::make_unique<Impl>(path);
     impl->identity = impl->file.identity();
-    Registry& r = Registry::instance();
+    impl->registry = Registry::instance();
+    Registry& r = *impl->registry;
     const std::lock_guard lock(r.mutex);
     const auto it = r.files.find(impl->identity);
     if (it != r.files.end()) {
