@@ -63,7 +63,7 @@ double scanAll(const QString& path, quint64* records)
             switch (fields[size_t(f)].kind) {
             case data::FieldKind::SmallInt:
             case data::FieldKind::Float:
-                if (file->number(r, f, number))
+                if (file->number(r, f, number, scan.recno()))
                     sum += number;
                 break;
             default:
@@ -119,7 +119,7 @@ double scanVariants(const QString& path, quint64* records)
     while (const char* r = scan.next()) {
         for (int f = 0; f < fields; ++f) {
             QVariant& v = row[size_t(f)];
-            file->valueInto(r, f, v);
+            file->valueInto(r, f, v, scan.recno());
             switch (v.metaType().id()) {
             case QMetaType::QString: sum += double(static_cast<const QString*>(v.constData())->size()); break;
             case QMetaType::Int: sum += *static_cast<const int*>(v.constData()); break;
@@ -173,7 +173,7 @@ void BM_FullScanFreshValues(benchmark::State& state, const Table* table)
         data::DbfFile::Scanner scan(*file);
         while (const char* r = scan.next()) {
             for (int f = 0; f < fields; ++f)
-                benchmark::DoNotOptimize(file->value(r, f));
+                benchmark::DoNotOptimize(file->value(r, f, scan.recno()));
             ++records;
         }
     }

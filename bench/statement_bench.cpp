@@ -331,7 +331,7 @@ void BM_FullScan(benchmark::State& state, const Station* s, const char* file)
         while (const char* r = scan.next()) {
             for (int f = 0; f < int(fields.size()); ++f) {
                 if (fields[size_t(f)].kind == FieldKind::SmallInt || fields[size_t(f)].kind == FieldKind::Float)
-                    benchmark::DoNotOptimize(table->number(r, f, number));
+                    benchmark::DoNotOptimize(table->number(r, f, number, scan.recno()));
                 else
                     benchmark::DoNotOptimize(table->textInto(r, f, text));
             }

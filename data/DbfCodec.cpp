@@ -22,8 +22,10 @@ DbfCodec::Number parseGeneral(const char* p, const char* end, double& out)
         ++p;
     double v = 0;
     const auto [ptr, ec] = std::from_chars(p, end, v);
+    if (ec == std::errc::result_out_of_range && ptr == end)
+        return DbfCodec::Number::OutOfRange;
     if (ec != std::errc() || ptr != end || !std::isfinite(v))
-        return DbfCodec::Number::Damaged;
+        return DbfCodec::Number::NotANumber;
     out = v;
     return DbfCodec::Number::Value;
 }
@@ -95,28 +97,24 @@ QVariant DbfCodec::decode(const DbfField& f, const char* record, const CodePage&
     return v;
 }
 
-void DbfCodec::decodeInto(const DbfField& f, const char* record, QVariant& out, const CodePage& codePage)
+DbfCodec::Number DbfCodec::decodeInto(const DbfField& f, const char* record, QVariant& out, const CodePage& codePage)
 {
     const char* p = record + f.offset;
-    switch (f.kind) {
-    case FieldKind::Text:
-    case FieldKind::Other:
+    if (f.kind != FieldKind::SmallInt && f.kind != FieldKind::Float) {
         if (out.metaType().id() != QMetaType::QString)
             out = QString();
         codePage.decodeInto(*static_cast<QString*>(out.data()), p, trimmedSize(p, f.width));
-        return;
-    case FieldKind::SmallInt:
-    case FieldKind::Float: {
-        double n = 0;
-        if (decodeNumber(f, record, n) != Number::Value)
-            out = QVariant();
-        else if (f.kind == FieldKind::SmallInt)
-            out.setValue(int(n));
-        else
-            out.setValue(n);
-        return;
+        return Number::Value;
     }
-    }
+    double n = 0;
+    const Number read = decodeNumber(f, record, n);
+    if (read != Number::Value)
+        out = QVariant();
+    else if (f.kind == FieldKind::SmallInt)
+        out.setValue(int(n));
+    else
+        out.setValue(n);
+    return read;
 }
 
 qsizetype DbfCodec::decodeText(const DbfField& f, const char* record, char16_t* out, const CodePage& codePage)
@@ -133,9 +131,9 @@ DbfCodec::Number DbfCodec::decodeNumber(const DbfField& f, const char* record, d
     if (n != Number::Value || f.kind != FieldKind::SmallInt)
         return n;
     if (!(out >= kSmallIntMin - 0.5 && out <= kSmallIntMax + 0.5))
-        return Number::Damaged;
+        return Number::OutOfRange;
     out = roundHalfEven(out);
-    return out >= kSmallIntMin && out <= kSmallIntMax ? Number::Value : Number::Damaged;
+    return out >= kSmallIntMin && out <= kSmallIntMax ? Number::Value : Number::OutOfRange;
 }
 
 void DbfCodec::encode(const DbfField& f, char* record, const QVariant& v, const QString& file,

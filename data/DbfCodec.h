@@ -12,22 +12,24 @@ namespace data {
 // Polish decimal comma never reaches a file.
 class DbfCodec {
 public:
-    // A null QVariant for a blank number (also a damaged one);
-    // text without trailing blanks; int for a small integer; double for
-    // floating-point; the raw text, trailing blanks removed, for Other.
+    // What the bytes of a number field hold: nothing but blanks, a value,
+    // no number (text, dBase's asterisks for a value too wide for the
+    // field), or a number beyond what the field's kind holds.
+    enum class Number { Blank, Value, NotANumber, OutOfRange };
+    static constexpr double kSmallIntMin = -32768;
+    static constexpr double kSmallIntMax = 32767;
+
+    // A null QVariant for a blank number (or one that cannot be read, which
+    // the returned Number tells); text without trailing blanks; int for a
+    // small integer; double for floating-point; the raw text, trailing
+    // blanks removed, for Other.
     static QVariant decode(const DbfField& f, const char* record, const CodePage& codePage);
     // As decode, but reuses the text storage `out` already holds.
-    static void decodeInto(const DbfField& f, const char* record, QVariant& out, const CodePage& codePage);
+    static Number decodeInto(const DbfField& f, const char* record, QVariant& out, const CodePage& codePage);
     // The scan's reads, without a QVariant. The text of a field without its
     // trailing blanks, decoded into `out` (room for the field's width); its
     // length is returned.
     static qsizetype decodeText(const DbfField& f, const char* record, char16_t* out, const CodePage& codePage);
-    // What the bytes of a number field hold: nothing but blanks, a value, or
-    // anything else (text that is no number, dBase's asterisks for a value
-    // too wide, a small integer out of its range).
-    enum class Number { Blank, Value, Damaged };
-    static constexpr double kSmallIntMin = -32768;
-    static constexpr double kSmallIntMax = 32767;
     // A SmallInt or Float field's value into `out`, a small integer rounded
     // to a whole number, a half to the even one.
     static Number decodeNumber(const DbfField& f, const char* record, double& out);

@@ -116,6 +116,24 @@ Failure DbfErrors::unsupportedValue(const QString& file, const QString& field, c
                    QStringLiteral("A value of type %1 cannot be stored in field '%2'.\nFile: %3").arg(typeName, field, file));
 }
 
+Failure DbfErrors::notANumberInRecord(const QString& file, const QString& field, quint32 recno, const QString& text)
+{
+    return Failure(Failure::Database, QStringLiteral("'%1' in field '%2' of record %3 is not a number.\nFile: %4")
+                                          .arg(text, field)
+                                          .arg(qulonglong(recno) + 1)
+                                          .arg(file));
+}
+
+Failure DbfErrors::outOfRangeInRecord(const QString& file, const QString& field, quint32 recno, const QString& text,
+                                      const QString& low, const QString& high)
+{
+    return Failure(Failure::Database,
+                   QStringLiteral("'%1' in field '%2' of record %3 is outside the range %4 to %5 of the field.\nFile: %6")
+                       .arg(text, field)
+                       .arg(qulonglong(recno) + 1)
+                       .arg(low, high, file));
+}
+
 Failure DbfErrors::notInCodePage(const QString& file, const QString& field, const QString& text, QChar character,
                                  const QString& codePage)
 {

@@ -337,16 +337,29 @@ bool DbfFile::readRecord(quint32 recno, QByteArray& out)
     return d->file.read(d->offsetOf(recno), out.data(), out.size()) == out.size();
 }
 
-QVariant DbfFile::value(const char* record, int field) const
+QVariant DbfFile::value(const char* record, int field, quint32 recno) const
 {
     QVariant v;
-    valueInto(record, field, v);
+    valueInto(record, field, v, recno);
     return v;
 }
 
-void DbfFile::valueInto(const char* record, int field, QVariant& out) const
+void DbfFile::valueInto(const char* record, int field, QVariant& out, quint32 recno) const
 {
-    DbfCodec::decodeInto(fieldAt(field), record, out, d->codePage);
+    const DbfField& f = fieldAt(field);
+    const DbfCodec::Number read = DbfCodec::decodeInto(f, record, out, d->codePage);
+    if (read == DbfCodec::Number::NotANumber || read == DbfCodec::Number::OutOfRange)
+        unreadable(f, record, recno, read);
+}
+
+QVariant DbfFile::shownValue(const char* record, int field) const
+{
+    const DbfField& f = fieldAt(field);
+    QVariant v;
+    const DbfCodec::Number read = DbfCodec::decodeInto(f, record, v, d->codePage);
+    if (read == DbfCodec::Number::NotANumber || read == DbfCodec::Number::OutOfRange)
+        return d->codePage.decode(record + f.offset, f.width).trimmed();
+    return v;
 }
 
 qsizetype DbfFile::textInto(const char* record, int field, char16_t* out) const
@@ -354,9 +367,24 @@ qsizetype DbfFile::textInto(const char* record, int field, char16_t* out) const
     return DbfCodec::decodeText(fieldAt(field), record, out, d->codePage);
 }
 
-bool DbfFile::number(const char* record, int field, double& out) const
+bool DbfFile::number(const char* record, int field, double& out, quint32 recno) const
 {
-    return DbfCodec::decodeNumber(fieldAt(field), record, out) == DbfCodec::Number::Value;
+    const DbfField& f = fieldAt(field);
+    const DbfCodec::Number read = DbfCodec::decodeNumber(f, record, out);
+    if (read == DbfCodec::Number::NotANumber || read == DbfCodec::Number::OutOfRange)
+        unreadable(f, record, recno, read);
+    return read == DbfCodec::Number::Value;
+}
+
+void DbfFile::unreadable(const DbfField& f, const char* record, quint32 recno, DbfCodec::Number read) const
+{
+    const QString text = d->codePage.decode(record + f.offset, f.width).trimmed();
+    if (read == DbfCodec::Number::NotANumber)
+        throw DbfErrors::notANumberInRecord(d->name, f.name, recno, text);
+    if (f.kind == FieldKind::SmallInt)
+        throw DbfErrors::outOfRangeInRecord(d->name, f.name, recno, text, QStringLiteral("-32768"), QStringLiteral("32767"));
+    throw DbfErrors::outOfRangeInRecord(d->name, f.name, recno, text, QStringLiteral("-1.7976931348623157e308"),
+                                        QStringLiteral("1.7976931348623157e308"));
 }
 
 const DbfField& DbfFile::fieldAt(int field) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CodePage.h"
+#include "data/DbfCodec.h"
 #include "data/DbfField.h"
 
 #include <QByteArray>
@@ -98,19 +99,25 @@ public:
 
     static bool isDeleted(const char* record) { return record[0] == '*'; }
 
-    // Field values of a raw record: a null QVariant for a blank number;
-    // QString without trailing blanks for text; int for a small integer;
-    // double for floating-point; the raw text for Other.
-    QVariant value(const char* record, int field) const;
+    // Field values of a raw record, record number `recno`: a null QVariant
+    // for a blank number; QString without trailing blanks for text; int for
+    // a small integer; double for floating-point; the raw text for Other. A
+    // number field whose bytes hold no number, or one beyond its kind's
+    // range, throws naming the text, field, record and file.
+    QVariant value(const char* record, int field, quint32 recno) const;
     // As value(), reusing the text storage `out` already holds.
-    void valueInto(const char* record, int field, QVariant& out) const;
+    void valueInto(const char* record, int field, QVariant& out, quint32 recno) const;
+    // As value(), but such a number comes as the text its field holds, so
+    // that a control can show what is there without failing: for display.
+    QVariant shownValue(const char* record, int field) const;
     // What a scan reads, without a QVariant: the text of a field without its
     // trailing blanks, decoded into `out` (room for the field's width, at
     // most kMaxWidth), its length returned; and the value of a number field
-    // into `out` (a small integer rounded), false when it is blank.
+    // into `out` (a small integer rounded), false when it is blank; a number
+    // that cannot be read throws as for value().
     static constexpr int kMaxWidth = 255;
     qsizetype textInto(const char* record, int field, char16_t* out) const;
-    bool number(const char* record, int field, double& out) const;
+    bool number(const char* record, int field, double& out, quint32 recno) const;
     // Stores `v` into `record` at `field`. A null QVariant blanks the field.
     // Text is encoded in the table's code page and cut or padded to the
     // width; a character the code page lacks, or a number that does not fit
@@ -157,6 +164,7 @@ private:
     explicit DbfFile(std::unique_ptr<Impl> impl);
     MdxIndex* indexForWrite();
     const DbfField& fieldAt(int field) const; // throws for a number no field has
+    [[noreturn]] void unreadable(const DbfField& f, const char* record, quint32 recno, DbfCodec::Number read) const;
     std::unique_ptr<Impl> d;
 };
 

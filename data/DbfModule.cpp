@@ -213,7 +213,7 @@ bool passes(Cursor& c)
             continue;
         }
         double n = 0;
-        if (!c.file->number(c.record, t.field, n) || n != t.number)
+        if (!c.file->number(c.record, t.field, n, c.recno) || n != t.number)
             return false; // NULL equals nothing
     }
     return true;
@@ -369,7 +369,7 @@ int column(sqlite3_vtab_cursor* cur, sqlite3_context* ctx, int i)
         const FieldKind kind = c.file->fields()[size_t(i)].kind;
         if (kind == FieldKind::SmallInt || kind == FieldKind::Float) {
             double n = 0;
-            if (!c.file->number(c.record, i, n))
+            if (!c.file->number(c.record, i, n, c.recno))
                 sqlite3_result_null(ctx); // a blank number
             else if (kind == FieldKind::SmallInt)
                 sqlite3_result_int(ctx, int(n));

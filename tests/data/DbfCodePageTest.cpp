@@ -83,7 +83,7 @@ QStringList ourLines(DbfFile& file)
     DbfFile::Scanner scan(file);
     while (const char* r = scan.next()) {
         if (!DbfFile::isDeleted(r))
-            lines << QStringLiteral("%1\t%2").arg(file.value(r, 1).toInt()).arg(file.value(r, 0).toString());
+            lines << QStringLiteral("%1\t%2").arg(file.value(r, 1, scan.recno()).toInt()).arg(file.value(r, 0, scan.recno()).toString());
     }
     return lines;
 }
