@@ -1,6 +1,7 @@
 #include "app/Guard.h"
 
 #include "data/Failure.h"
+#include "ui/BoxCaption.h"
 #include "ui/Handler.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ void Guard::report(const QString& message)
     QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
                     message + QLatin1Char('.'), QMessageBox::Ok);
     box.setObjectName(QStringLiteral("failureBox"));
+    ui::widenToCaption(box);
     box.exec();
 }
 
@@ -54,6 +56,7 @@ void Guard::reportFatal(const data::Failure& failure)
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("applicationErrorBox"));
+    ui::widenToCaption(box);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

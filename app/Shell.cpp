@@ -19,6 +19,7 @@
 #include "ui/FormFrame.h"
 #include "ui/FormPlacement.h"
 #include "ui/Handler.h"
+#include "ui/WindowOwner.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -114,6 +115,13 @@ void Shell::wire()
 
     // Closing the main window in any way ends the program.
     planWindow_->installEventFilter(this);
+
+    // The other windows stay in front of the main window, which fills the
+    // screen: a click on the plan must not bury the window it just filled.
+    for (QWidget* w : windows()) {
+        if (w != planWindow_.get())
+            ui::setWindowOwner(w, planWindow_.get());
+    }
 }
 
 bool Shell::eventFilter(QObject* watched, QEvent* event)

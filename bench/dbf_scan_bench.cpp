@@ -3,12 +3,19 @@
 //   dbf_scan_bench                   the Google Benchmark cases
 //   dbf_scan_bench tables            makes the tables, prints "name rows path"
 //   dbf_scan_bench scan <table>      one full scan: "records CPU-seconds checksum"
+//   dbf_scan_bench sql <table>       the same through the SQL engine, "select *"
+//                                    (deleted records are no rows there)
 
 #include "bench/BenchTables.h"
 #include "data/DbfFile.h"
+#include "data/Engine.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
 
 #include <benchmark/benchmark.h>
 
@@ -39,9 +46,69 @@ double cpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// Every value of every record, through the scan path; the checksum keeps
-// the work from being optimised away.
+// Every value of every record, as the SQL module hands them on: texts
+// decoded to UTF-16, numbers to their values. The checksum keeps the work
+// from being optimised away.
 double scanAll(const QString& path, quint64* records)
+{
+    auto file = data::DbfFile::open(path);
+    const std::vector<data::DbfField>& fields = file->fields();
+    char16_t text[data::DbfFile::kMaxWidth];
+    double number = 0;
+    double sum = 0;
+    quint64 n = 0;
+    data::DbfFile::Scanner scan(*file);
+    while (const char* r = scan.next()) {
+        for (int f = 0; f < int(fields.size()); ++f) {
+            switch (fields[size_t(f)].kind) {
+            case data::FieldKind::SmallInt:
+            case data::FieldKind::Float:
+                if (file->number(r, f, number, scan.recno()))
+                    sum += number;
+                break;
+            default:
+                sum += double(file->textInto(r, f, text));
+                break;
+            }
+        }
+        sum += data::DbfFile::isDeleted(r);
+        ++n;
+    }
+    *records = n;
+    return sum;
+}
+
+// Every column of every row of "select * from <table>", read as SQLite
+// gives it to the data sets.
+double scanSql(const QString& path, quint64* records)
+{
+    QDir::setCurrent(QFileInfo(path).path());
+    sqlite3_stmt* statement =
+        data::Engine::instance().prepare(QStringLiteral("select * from \"%1\"").arg(QFileInfo(path).completeBaseName()));
+    const int columns = sqlite3_column_count(statement);
+    double sum = 0;
+    quint64 n = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(statement, c)) {
+            case SQLITE_TEXT:
+                sqlite3_column_text16(statement, c);
+                sum += sqlite3_column_bytes16(statement, c) / 2;
+                break;
+            case SQLITE_INTEGER: sum += sqlite3_column_int(statement, c); break;
+            case SQLITE_FLOAT: sum += sqlite3_column_double(statement, c); break;
+            default: break;
+            }
+        }
+        ++n;
+    }
+    sqlite3_finalize(statement);
+    *records = n;
+    return sum;
+}
+
+// Every value through valueInto(), one reused QVariant per field.
+double scanVariants(const QString& path, quint64* records)
 {
     auto file = data::DbfFile::open(path);
     const int fields = int(file->fields().size());
@@ -52,7 +119,7 @@ double scanAll(const QString& path, quint64* records)
     while (const char* r = scan.next()) {
         for (int f = 0; f < fields; ++f) {
             QVariant& v = row[size_t(f)];
-            file->valueInto(r, f, v);
+            file->valueInto(r, f, v, scan.recno());
             switch (v.metaType().id()) {
             case QMetaType::QString: sum += double(static_cast<const QString*>(v.constData())->size()); break;
             case QMetaType::Int: sum += *static_cast<const int*>(v.constData()); break;
@@ -85,6 +152,15 @@ void BM_FullScan(benchmark::State& state, const Table* table)
     state.SetItemsProcessed(qint64(state.iterations() * records));
 }
 
+void BM_FullScanVariants(benchmark::State& state, const Table* table)
+{
+    const QString path = table->make(table->rows);
+    quint64 records = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scanVariants(path, &records));
+    state.SetItemsProcessed(qint64(state.iterations() * records));
+}
+
 // value() per field: a new QVariant (and text) each time, for comparison.
 void BM_FullScanFreshValues(benchmark::State& state, const Table* table)
 {
@@ -97,7 +173,7 @@ void BM_FullScanFreshValues(benchmark::State& state, const Table* table)
         data::DbfFile::Scanner scan(*file);
         while (const char* r = scan.next()) {
             for (int f = 0; f < fields; ++f)
-                benchmark::DoNotOptimize(file->value(r, f));
+                benchmark::DoNotOptimize(file->value(r, f, scan.recno()));
             ++records;
         }
     }
@@ -128,6 +204,8 @@ void registerAll()
         const std::string name = std::string(t.name) + "/" + std::to_string(t.rows);
         benchmark::RegisterBenchmark(("BM_Open/" + name).c_str(), BM_Open, &t)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_FullScan/" + name).c_str(), BM_FullScan, &t)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_FullScanVariants/" + name).c_str(), BM_FullScanVariants, &t)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_FullScanFreshValues/" + name).c_str(), BM_FullScanFreshValues, &t)
             ->Unit(benchmark::kMillisecond);
     }
@@ -143,10 +221,11 @@ int main(int argc, char** argv)
             std::printf("%s %d %s\n", t.name, t.rows, qPrintable(t.make(t.rows)));
         return 0;
     }
-    if (argc >= 3 && std::strcmp(argv[1], "scan") == 0) {
+    if (argc >= 3 && (std::strcmp(argv[1], "scan") == 0 || std::strcmp(argv[1], "sql") == 0)) {
+        const auto scan = std::strcmp(argv[1], "scan") == 0 ? &scanAll : &scanSql;
         const double start = cpuSeconds();
         quint64 records = 0;
-        const double sum = scanAll(QString::fromLocal8Bit(argv[2]), &records);
+        const double sum = scan(QString::fromLocal8Bit(argv[2]), &records);
         std::printf("%llu %.6f %.1f\n", static_cast<unsigned long long>(records), cpuSeconds() - start, sum);
         return 0;
     }

@@ -323,14 +323,17 @@ void BM_FullScan(benchmark::State& state, const Station* s, const char* file)
 {
     enter(*s);
     const auto table = data::DbfFile::open(QDir::current().filePath(QString::fromLatin1(file)));
-    const int fields = int(table->fields().size());
-    QVariant value;
+    const std::vector<data::DbfField>& fields = table->fields();
+    char16_t text[data::DbfFile::kMaxWidth];
+    double number = 0;
     for (auto _ : state) {
         data::DbfFile::Scanner scan(*table);
         while (const char* r = scan.next()) {
-            for (int f = 0; f < fields; ++f) {
-                table->valueInto(r, f, value);
-                benchmark::DoNotOptimize(value);
+            for (int f = 0; f < int(fields.size()); ++f) {
+                if (fields[size_t(f)].kind == FieldKind::SmallInt || fields[size_t(f)].kind == FieldKind::Float)
+                    benchmark::DoNotOptimize(table->number(r, f, number, scan.recno()));
+                else
+                    benchmark::DoNotOptimize(table->textInto(r, f, text));
             }
         }
     }

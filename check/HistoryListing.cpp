@@ -35,15 +35,15 @@ std::optional<std::vector<history::HistoryRow>> HistoryListing::read(const QStri
                            column(*file, "REKORD"), column(*file, "POLE"), column(*file, "BYLO"), column(*file, "JEST")};
     std::vector<history::HistoryRow> rows;
     QVariant v;
+    data::DbfFile::Scanner scan(*file);
     const auto text = [&](const char* record, int at) {
-        file->valueInto(record, at, v);
+        file->valueInto(record, at, v, scan.recno());
         return v.toString();
     };
-    data::DbfFile::Scanner scan(*file);
     while (const char* r = scan.next()) {
         if (data::DbfFile::isDeleted(r))
             continue;
-        file->valueInto(r, columns[4], v);
+        file->valueInto(r, columns[4], v, scan.recno());
         const qint64 record = v.isNull() ? 0 : qint64(v.toDouble());
         rows.push_back({text(r, columns[0]), text(r, columns[1]), text(r, columns[2]), text(r, columns[3]), record,
                         text(r, columns[5]), text(r, columns[6]), text(r, columns[7])});

@@ -24,6 +24,8 @@ public:
     explicit Columns(data::DbfFile& file) : file_(file) {}
 
     int at(const char* name) const { return file_.fieldIndex(QString::fromLatin1(name)); }
+    // The record the next reads are of, counted from 1.
+    void setRecord(qint64 number) { recno_ = quint32(number - 1); }
     QString text(const char* record, int column) { return read(record, column).toString(); }
     std::optional<int> integer(const char* record, int column)
     {
@@ -39,11 +41,12 @@ public:
 private:
     const QVariant& read(const char* record, int column)
     {
-        file_.valueInto(record, column, value_);
+        file_.valueInto(record, column, value_, recno_);
         return value_;
     }
     data::DbfFile& file_;
     QVariant value_;
+    quint32 recno_ = 0;
 };
 
 class SectionColumns {
@@ -56,6 +59,7 @@ public:
     }
     StationRows::Section operator()(const char* r, qint64 number)
     {
+        c_.setRecord(number);
         StationRows::Section s;
         s.record = number;
         s.name = c_.text(r, name_);
@@ -85,6 +89,7 @@ public:
     }
     StationRows::Frequency operator()(const char* r, qint64 number)
     {
+        c_.setRecord(number);
         return {number, c_.text(r, family_), c_.integer(r, sot_), c_.integer(r, nr_), c_.integer(r, code_),
                 c_.real(r, hertz_)};
     }
@@ -102,6 +107,7 @@ public:
     }
     StationRows::Module operator()(const char* r, qint64 number)
     {
+        c_.setRecord(number);
         return {number, c_.integer(r, sot_), c_.real(r, typ_), c_.text(r, role_), c_.text(r, family_)};
     }
 

@@ -91,7 +91,7 @@ void CheckedIndex::open()
     index_.reset();
     failure_.reset();
     try {
-        index_ = MdxIndex::open(path_, table_.fields(), true);
+        index_ = MdxIndex::open(path_, table_.fields(), true, table_.codePage());
     } catch (const Failure& f) {
         failure_ = f;
     }
@@ -284,7 +284,7 @@ std::vector<quint32> CheckedIndex::rangeNow(int field, const QByteArray& from, c
 
 std::vector<quint32> CheckedIndex::find(int field, const QVariant& value)
 {
-    const QByteArray key = keyOf(field).fromValue(value);
+    const QByteArray key = keyOf(field).fromValue(value, table_.codePage());
     if (key.isEmpty())
         return {};
     return range(field, key, key);

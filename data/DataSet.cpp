@@ -2,6 +2,8 @@
 
 #include "data/Failure.h"
 
+#include <numeric>
+
 namespace data {
 
 DataSet::DataSet(QObject* parent) : QObject(parent)
@@ -206,6 +208,18 @@ QVariant DataSet::valueAt(int row, const Field* field)
     if (!isActive() || field->column_ < 0 || row < 0 || row >= rowCount())
         return {};
     return doValueAt(row, field->column_);
+}
+
+std::vector<qint64> DataSet::rowKeys()
+{
+    return isActive() ? doRowKeys() : std::vector<qint64>();
+}
+
+std::vector<qint64> DataSet::doRowKeys()
+{
+    std::vector<qint64> keys(static_cast<size_t>(doRowCount()));
+    std::iota(keys.begin(), keys.end(), 0);
+    return keys;
 }
 
 void DataSet::moveToRow(int row)

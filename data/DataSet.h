@@ -52,11 +52,16 @@ public:
     bool eof() const { return eof_; }
     bool isEmpty() const;
     // Rows for a grid: their number, the current one, a move to one, and a
-    // field's value in any row without moving the cursor.
+    // field's value in any row without moving the cursor, as the grid shows
+    // it (see shownColumnValue()).
     int rowCount();
     int currentRow();
     void moveToRow(int row);
     QVariant valueAt(int row, const Field* field);
+    // What a row is known by while other rows come and go, one per row in
+    // row order: a grid tells its view by them which rows went and which
+    // came. The row being inserted is known by -1.
+    std::vector<qint64> rowKeys();
 
     virtual bool canModify() const { return false; }
     void edit();
@@ -70,6 +75,9 @@ public:
 
     // The current row's value of a bound column (the row being edited while editing).
     virtual QVariant columnValue(int column) const = 0;
+    // As columnValue(), as a control shows it: a number that cannot be read
+    // comes as the text that stands for it, where columnValue() fails.
+    virtual QVariant shownColumnValue(int column) const { return columnValue(column); }
     void setColumnValue(Field* field, const QVariant& v);
 
 Q_SIGNALS:
@@ -97,8 +105,10 @@ protected:
     virtual int doRowCount() = 0;
     virtual int doCurrentRow() = 0;
     virtual bool doMoveToRow(int row) = 0;
-    // The raw value of `column` in `row` (the row being inserted is the last).
+    // The value of `column` in `row` as shown (the row being inserted is the last).
     virtual QVariant doValueAt(int row, int column) = 0;
+    // By default a row is known by its place.
+    virtual std::vector<qint64> doRowKeys();
     // Editing: buffer handling is the subclass's.
     virtual void doEdit();
     virtual void doInsert();

@@ -1,7 +1,6 @@
 #include "data/DbfCodec.h"
 
 #include "data/DbfErrors.h"
-#include "data/Win1250.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,15 +16,26 @@ constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1
 
 bool isPad(char c) { return c == ' ' || c == '\0'; }
 
-std::optional<double> parseGeneral(const char* p, const char* end)
+DbfCodec::Number parseGeneral(const char* p, const char* end, double& out)
 {
     if (*p == '+')
         ++p;
     double v = 0;
     const auto [ptr, ec] = std::from_chars(p, end, v);
+    if (ec == std::errc::result_out_of_range && ptr == end)
+        return DbfCodec::Number::OutOfRange;
     if (ec != std::errc() || ptr != end || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+        return DbfCodec::Number::NotANumber;
+    out = v;
+    return DbfCodec::Number::Value;
+}
+
+// A half to the even neighbour, as the engines round a small integer;
+// whole numbers, nearly all of them, without the library call.
+double roundHalfEven(double v)
+{
+    const double whole = double(qint64(v));
+    return whole == v ? v : std::nearbyint(v);
 }
 
 } // namespace
@@ -42,13 +52,13 @@ qsizetype DbfCodec::trimmedSize(const char* p, int size)
 // blanks), exact for up to 15 significant digits: digits and power of ten
 // are both exact doubles, so the one division rounds correctly. Anything
 // else goes to from_chars.
-std::optional<double> DbfCodec::parseNumber(const char* p, int size)
+DbfCodec::Number DbfCodec::parseNumber(const char* p, int size, double& out)
 {
     const char* end = p + size;
     while (p < end && isPad(*p))
         ++p;
     if (p == end)
-        return std::nullopt;
+        return Number::Blank;
     const char* start = p;
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+')
@@ -74,44 +84,60 @@ std::optional<double> DbfCodec::parseNumber(const char* p, int size)
         double v = double(mantissa);
         if (fraction > 0)
             v /= kPow10[fraction];
-        return negative ? -v : v;
+        out = negative ? -v : v;
+        return Number::Value;
     }
-    return parseGeneral(start, start + trimmedSize(start, int(end - start)));
+    return parseGeneral(start, start + trimmedSize(start, int(end - start)), out);
 }
 
-QVariant DbfCodec::decode(const DbfField& f, const char* record)
+QVariant DbfCodec::decode(const DbfField& f, const char* record, const CodePage& codePage)
 {
     QVariant v;
-    decodeInto(f, record, v);
+    decodeInto(f, record, v, codePage);
     return v;
 }
 
-void DbfCodec::decodeInto(const DbfField& f, const char* record, QVariant& out)
+DbfCodec::Number DbfCodec::decodeInto(const DbfField& f, const char* record, QVariant& out, const CodePage& codePage)
 {
     const char* p = record + f.offset;
-    switch (f.kind) {
-    case FieldKind::Text:
-    case FieldKind::Other:
+    if (f.kind != FieldKind::SmallInt && f.kind != FieldKind::Float) {
         if (out.metaType().id() != QMetaType::QString)
             out = QString();
-        Win1250::decodeInto(*static_cast<QString*>(out.data()), p, trimmedSize(p, f.width));
-        return;
-    case FieldKind::SmallInt:
-        if (const auto n = parseNumber(p, f.width))
-            out.setValue(int(std::nearbyint(*n)));
-        else
-            out = QVariant();
-        return;
-    case FieldKind::Float:
-        if (const auto n = parseNumber(p, f.width))
-            out.setValue(*n);
-        else
-            out = QVariant();
-        return;
+        codePage.decodeInto(*static_cast<QString*>(out.data()), p, trimmedSize(p, f.width));
+        return Number::Value;
     }
+    double n = 0;
+    const Number read = decodeNumber(f, record, n);
+    if (read != Number::Value)
+        out = QVariant();
+    else if (f.kind == FieldKind::SmallInt)
+        out.setValue(int(n));
+    else
+        out.setValue(n);
+    return read;
 }
 
-void DbfCodec::encode(const DbfField& f, char* record, const QVariant& v, const QString& file)
+qsizetype DbfCodec::decodeText(const DbfField& f, const char* record, char16_t* out, const CodePage& codePage)
+{
+    const char* p = record + f.offset;
+    const qsizetype size = trimmedSize(p, f.width);
+    codePage.decodeInto(out, p, size);
+    return size;
+}
+
+DbfCodec::Number DbfCodec::decodeNumber(const DbfField& f, const char* record, double& out)
+{
+    const Number n = parseNumber(record + f.offset, f.width, out);
+    if (n != Number::Value || f.kind != FieldKind::SmallInt)
+        return n;
+    if (!(out >= kSmallIntMin - 0.5 && out <= kSmallIntMax + 0.5))
+        return Number::OutOfRange;
+    out = roundHalfEven(out);
+    return out >= kSmallIntMin && out <= kSmallIntMax ? Number::Value : Number::OutOfRange;
+}
+
+void DbfCodec::encode(const DbfField& f, char* record, const QVariant& v, const QString& file,
+                      const CodePage& codePage)
 {
     char* dst = record + f.offset;
     if (v.isNull()) {
@@ -121,14 +147,21 @@ void DbfCodec::encode(const DbfField& f, char* record, const QVariant& v, const 
     if (f.kind == FieldKind::SmallInt || f.kind == FieldKind::Float)
         encodeNumber(f, dst, v, file);
     else
-        encodeText(f, dst, v);
+        encodeText(f, dst, v, file, codePage);
 }
 
-void DbfCodec::encodeText(const DbfField& f, char* dst, const QVariant& v)
+// What does not fit the width is cut, as before; what is kept must be in
+// the code page, or nothing is stored: another byte would be another text.
+void DbfCodec::encodeText(const DbfField& f, char* dst, const QVariant& v, const QString& file,
+                          const CodePage& codePage)
 {
-    const QByteArray bytes = Win1250::encode(v.toString());
-    const size_t n = size_t(std::min<qsizetype>(bytes.size(), f.width));
-    std::memcpy(dst, bytes.constData(), n);
+    const QString text = v.toString();
+    const QStringView kept = QStringView(text).left(f.width);
+    const std::optional<QByteArray> bytes = codePage.encode(kept);
+    if (!bytes)
+        throw DbfErrors::notInCodePage(file, f.name, text, kept[codePage.unencodable(kept)], codePage.name());
+    const size_t n = size_t(bytes->size());
+    std::memcpy(dst, bytes->constData(), n);
     std::memset(dst + n, ' ', size_t(f.width) - n);
 }
 
@@ -146,10 +179,8 @@ void DbfCodec::encodeNumber(const DbfField& f, char* dst, const QVariant& v, con
             std::memset(dst, ' ', size_t(f.width));
             return;
         }
-        const auto parsed = parseNumber(text.constData(), int(text.size()));
-        if (!parsed)
+        if (parseNumber(text.constData(), int(text.size()), number) != Number::Value)
             throw DbfErrors::notANumber(file, f.name, v.toString());
-        number = *parsed;
         break;
     }
     default:

@@ -1,34 +1,50 @@
 #pragma once
 
+#include "data/CodePage.h"
 #include "data/DbfField.h"
 
 #include <QVariant>
 
-#include <optional>
-
 namespace data {
 
-// Field values in and out of raw records. Numbers are read and written
-// without regard to the C locale, so a Polish decimal comma never reaches a
-// file.
+// Field values in and out of raw records. Texts are in the table's code
+// page; numbers are read and written without regard to the C locale, so a
+// Polish decimal comma never reaches a file.
 class DbfCodec {
 public:
-    // A null QVariant for a blank number (also one that is not a number);
-    // text without trailing blanks; int for a small integer; double for
-    // floating-point; the raw text, trailing blanks removed, for Other.
-    static QVariant decode(const DbfField& f, const char* record);
-    // As decode, but reuses the text storage `out` already holds.
-    static void decodeInto(const DbfField& f, const char* record, QVariant& out);
-    // Stores `v` at the field's place in `record`; null blanks the field.
-    // `file` names the table in messages.
-    static void encode(const DbfField& f, char* record, const QVariant& v, const QString& file);
+    // What the bytes of a number field hold: nothing but blanks, a value,
+    // no number (text, dBase's asterisks for a value too wide for the
+    // field), or a number beyond what the field's kind holds.
+    enum class Number { Blank, Value, NotANumber, OutOfRange };
+    static constexpr double kSmallIntMin = -32768;
+    static constexpr double kSmallIntMax = 32767;
 
-    // The number in `size` bytes, blanks around it allowed; nullopt when blank
-    // or not a number.
-    static std::optional<double> parseNumber(const char* p, int size);
+    // A null QVariant for a blank number (or one that cannot be read, which
+    // the returned Number tells); text without trailing blanks; int for a
+    // small integer; double for floating-point; the raw text, trailing
+    // blanks removed, for Other.
+    static QVariant decode(const DbfField& f, const char* record, const CodePage& codePage);
+    // As decode, but reuses the text storage `out` already holds.
+    static Number decodeInto(const DbfField& f, const char* record, QVariant& out, const CodePage& codePage);
+    // The scan's reads, without a QVariant. The text of a field without its
+    // trailing blanks, decoded into `out` (room for the field's width); its
+    // length is returned.
+    static qsizetype decodeText(const DbfField& f, const char* record, char16_t* out, const CodePage& codePage);
+    // A SmallInt or Float field's value into `out`, a small integer rounded
+    // to a whole number, a half to the even one.
+    static Number decodeNumber(const DbfField& f, const char* record, double& out);
+    // Stores `v` at the field's place in `record`; null blanks the field. A
+    // text the code page cannot hold is refused. `file` names the table in
+    // messages.
+    static void encode(const DbfField& f, char* record, const QVariant& v, const QString& file,
+                       const CodePage& codePage);
+
+    // The number in `size` bytes, blanks around it allowed, into `out`.
+    static Number parseNumber(const char* p, int size, double& out);
 
 private:
-    static void encodeText(const DbfField& f, char* dst, const QVariant& v);
+    static void encodeText(const DbfField& f, char* dst, const QVariant& v, const QString& file,
+                           const CodePage& codePage);
     static void encodeNumber(const DbfField& f, char* dst, const QVariant& v, const QString& file);
     static qsizetype trimmedSize(const char* p, int size);
 };

@@ -116,6 +116,40 @@ Failure DbfErrors::unsupportedValue(const QString& file, const QString& field, c
                    QStringLiteral("A value of type %1 cannot be stored in field '%2'.\nFile: %3").arg(typeName, field, file));
 }
 
+Failure DbfErrors::notANumberInRecord(const QString& file, const QString& field, quint32 recno, const QString& text)
+{
+    return Failure(Failure::Database, QStringLiteral("'%1' in field '%2' of record %3 is not a number.\nFile: %4")
+                                          .arg(text, field)
+                                          .arg(qulonglong(recno) + 1)
+                                          .arg(file));
+}
+
+Failure DbfErrors::outOfRangeInRecord(const QString& file, const QString& field, quint32 recno, const QString& text,
+                                      const QString& low, const QString& high)
+{
+    return Failure(Failure::Database,
+                   QStringLiteral("'%1' in field '%2' of record %3 is outside the range %4 to %5 of the field.\nFile: %6")
+                       .arg(text, field)
+                       .arg(qulonglong(recno) + 1)
+                       .arg(low, high, file));
+}
+
+Failure DbfErrors::notInCodePage(const QString& file, const QString& field, const QString& text, QChar character,
+                                 const QString& codePage)
+{
+    return Failure(Failure::Database,
+                   QStringLiteral("The text '%1' cannot be stored in field '%2': the table's code page %3 has no character '%4'.\nFile: %5")
+                       .arg(text, field, codePage, QString(character), file));
+}
+
+Failure DbfErrors::unreadableCodePage(const QString& file, quint8 driver, const QString& codePage,
+                                      const QString& description)
+{
+    return engine(QStringLiteral("The table's texts are in code page %1 (language driver %2, %3), which cannot be read.")
+                      .arg(codePage, hexByte(driver), description),
+                  file);
+}
+
 Failure DbfErrors::exists(const QString& file)
 {
     return engine(QStringLiteral("Cannot create the table: the file already exists."), file);

@@ -28,6 +28,15 @@ public:
     static Failure doesNotFit(const QString& file, const QString& field, const QString& text, int width);
     static Failure notANumber(const QString& file, const QString& field, const QString& text);
     static Failure unsupportedValue(const QString& file, const QString& field, const QString& typeName);
+    // A number field of a record whose bytes hold no number, or a number
+    // out of `low` to `high`; `recno` counts from 0, the message from 1.
+    static Failure notANumberInRecord(const QString& file, const QString& field, quint32 recno, const QString& text);
+    static Failure outOfRangeInRecord(const QString& file, const QString& field, quint32 recno, const QString& text,
+                                      const QString& low, const QString& high);
+    static Failure notInCodePage(const QString& file, const QString& field, const QString& text, QChar character,
+                                 const QString& codePage);
+    static Failure unreadableCodePage(const QString& file, quint8 driver, const QString& codePage,
+                                      const QString& description);
     static Failure exists(const QString& file);
     static Failure cannotCreate(const QString& file, const QString& detail);
 

@@ -34,14 +34,16 @@ namespace {
 using Identity = std::pair<quint64, quint64>;
 
 // One object per file per process: data sets share it, so an append through
-// one is counted by the others at once.
+// one is counted by the others at once. Every file holds the registry it is
+// listed in, so the registry outlives the last file however late that goes:
+// the SQL engine lets its tables go only when the program's statics do.
 struct Registry {
     std::mutex mutex;
     std::map<Identity, std::weak_ptr<DbfFile>> files;
 
-    static Registry& instance()
+    static std::shared_ptr<Registry> instance()
     {
-        static Registry r;
+        static const std::shared_ptr<Registry> r = std::make_shared<Registry>();
         return r;
     }
 };
@@ -73,7 +75,7 @@ Failure writeRefused(const QString& file, const QString& why)
 // `header` (as DbfHeader::build makes it, end mark included) followed by
 // `rows` encoded as records, the count set and the end mark after them.
 QByteArray withRows(const QByteArray& header, const std::vector<DbfField>& fields,
-                    const std::vector<QVariantList>& rows, const QString& name)
+                    const std::vector<QVariantList>& rows, const CodePage& codePage, const QString& name)
 {
     const int headerLength = DbfHeader::readLe16(header.constData() + 8);
     const int recordLength = DbfHeader::readLe16(header.constData() + 10);
@@ -83,7 +85,7 @@ QByteArray withRows(const QByteArray& header, const std::vector<DbfField>& field
             throw DbfErrors::cannotCreate(name, QStringLiteral("a row holds %1 values for %2 fields").arg(row.size()).arg(fields.size()));
         QByteArray record(recordLength, ' ');
         for (qsizetype i = 0; i < row.size(); ++i)
-            DbfCodec::encode(fields[size_t(i)], record.data(), row.at(i), name);
+            DbfCodec::encode(fields[size_t(i)], record.data(), row.at(i), name, codePage);
         out += record;
     }
     out += DbfHeader::kFileEnd;
@@ -102,7 +104,9 @@ struct DbfFile::Impl {
     QString name;
     FileHandle file;
     DbfHeader header;
+    CodePage codePage = CodePage::windows1250();
     Identity identity;
+    std::shared_ptr<Registry> registry; // the one that lists this file
     quint32 count = 0;
     std::unique_ptr<CheckedIndex> index;
 
@@ -117,6 +121,9 @@ struct DbfFile::Impl {
         QByteArray all(header.headerLength, '\0');
         all.resize(file.read(0, all.data(), header.headerLength));
         header.parseFields(all, name);
+        codePage = CodePage::forDriver(header.languageDriver);
+        if (!codePage.readable())
+            throw DbfErrors::unreadableCodePage(name, header.languageDriver, codePage.name(), codePage.description());
         count = header.committedCount(header.storedCount, size);
     }
 
@@ -220,7 +227,7 @@ DbfFile::DbfFile(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 
 DbfFile::~DbfFile()
 {
-    Registry& r = Registry::instance();
+    Registry& r = *d->registry;
     const std::lock_guard lock(r.mutex);
     const auto it = r.files.find(d->identity);
     if (it != r.files.end() && it->second.expired())
@@ -231,7 +238,8 @@ std::shared_ptr<DbfFile> DbfFile::open(const QString& path)
 {
     auto impl = std::make_unique<Impl>(path);
     impl->identity = impl->file.identity();
-    Registry& r = Registry::instance();
+    impl->registry = Registry::instance();
+    Registry& r = *impl->registry;
     const std::lock_guard lock(r.mutex);
     const auto it = r.files.find(impl->identity);
     if (it != r.files.end()) {
@@ -248,10 +256,13 @@ void DbfFile::create(const QString& path, std::vector<DbfField> fields, const Db
 {
     const QString name = QFileInfo(path).fileName();
     const QDate updated = options.updated.isValid() ? options.updated : QDate::currentDate();
+    const CodePage codePage = CodePage::forDriver(options.languageDriver);
+    if (!codePage.readable())
+        throw DbfErrors::cannotCreate(name, QStringLiteral("texts in code page %1 cannot be written").arg(codePage.name()));
     QByteArray header = DbfHeader::build(fields, options.version, options.languageDriver, options.indexedFields,
                                          updated, name);
     if (!options.rows.empty())
-        header = withRows(header, fields, options.rows, name);
+        header = withRows(header, fields, options.rows, codePage, name);
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST)
@@ -274,6 +285,7 @@ int DbfFile::recordLength() const { return d->header.recordLength; }
 int DbfFile::headerLength() const { return d->header.headerLength; }
 quint8 DbfFile::version() const { return d->header.version; }
 quint8 DbfFile::languageDriver() const { return d->header.languageDriver; }
+const CodePage& DbfFile::codePage() const { return d->codePage; }
 bool DbfFile::hasProductionIndex() const { return d->header.indexFlag != 0; }
 bool DbfFile::canWrite() const { return d->file.writable(); }
 std::pair<quint64, quint64> DbfFile::identity() const { return d->identity; }
@@ -328,26 +340,68 @@ bool DbfFile::readRecord(quint32 recno, QByteArray& out)
     return d->file.read(d->offsetOf(recno), out.data(), out.size()) == out.size();
 }
 
-QVariant DbfFile::value(const char* record, int field) const
+QVariant DbfFile::value(const char* record, int field, quint32 recno) const
 {
     QVariant v;
-    valueInto(record, field, v);
+    valueInto(record, field, v, recno);
     return v;
 }
 
-void DbfFile::valueInto(const char* record, int field, QVariant& out) const
+void DbfFile::valueInto(const char* record, int field, QVariant& out, quint32 recno) const
+{
+    const DbfField& f = fieldAt(field);
+    const DbfCodec::Number read = DbfCodec::decodeInto(f, record, out, d->codePage);
+    if (read == DbfCodec::Number::NotANumber || read == DbfCodec::Number::OutOfRange)
+        unreadable(f, record, recno, read);
+}
+
+QVariant DbfFile::shownValue(const char* record, int field) const
+{
+    const DbfField& f = fieldAt(field);
+    QVariant v;
+    const DbfCodec::Number read = DbfCodec::decodeInto(f, record, v, d->codePage);
+    if (read == DbfCodec::Number::NotANumber || read == DbfCodec::Number::OutOfRange)
+        return d->codePage.decode(record + f.offset, f.width).trimmed();
+    return v;
+}
+
+qsizetype DbfFile::textInto(const char* record, int field, char16_t* out) const
+{
+    return DbfCodec::decodeText(fieldAt(field), record, out, d->codePage);
+}
+
+bool DbfFile::number(const char* record, int field, double& out, quint32 recno) const
+{
+    const DbfField& f = fieldAt(field);
+    const DbfCodec::Number read = DbfCodec::decodeNumber(f, record, out);
+    if (read == DbfCodec::Number::NotANumber || read == DbfCodec::Number::OutOfRange)
+        unreadable(f, record, recno, read);
+    return read == DbfCodec::Number::Value;
+}
+
+void DbfFile::unreadable(const DbfField& f, const char* record, quint32 recno, DbfCodec::Number read) const
+{
+    const QString text = d->codePage.decode(record + f.offset, f.width).trimmed();
+    if (read == DbfCodec::Number::NotANumber)
+        throw DbfErrors::notANumberInRecord(d->name, f.name, recno, text);
+    if (f.kind == FieldKind::SmallInt)
+        throw DbfErrors::outOfRangeInRecord(d->name, f.name, recno, text, QStringLiteral("-32768"), QStringLiteral("32767"));
+    throw DbfErrors::outOfRangeInRecord(d->name, f.name, recno, text, QStringLiteral("-1.7976931348623157e308"),
+                                        QStringLiteral("1.7976931348623157e308"));
+}
+
+const DbfField& DbfFile::fieldAt(int field) const
 {
     if (field < 0 || size_t(field) >= d->header.fields.size())
         throw DbfErrors::badFieldIndex(d->name, field);
-    DbfCodec::decodeInto(d->header.fields[size_t(field)], record, out);
+    return d->header.fields[size_t(field)];
 }
 
 void DbfFile::setValue(QByteArray& record, int field, const QVariant& v) const
 {
-    if (field < 0 || size_t(field) >= d->header.fields.size())
-        throw DbfErrors::badFieldIndex(d->name, field);
+    const DbfField& f = fieldAt(field);
     d->checkRecord(record);
-    DbfCodec::encode(d->header.fields[size_t(field)], record.data(), v, d->name);
+    DbfCodec::encode(f, record.data(), v, d->name, d->codePage);
 }
 
 QByteArray DbfFile::blankRecord() const

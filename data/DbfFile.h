@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/CodePage.h"
+#include "data/DbfCodec.h"
 #include "data/DbfField.h"
 
 #include <QByteArray>
@@ -22,7 +24,7 @@ class MdxIndex;
 // How DbfFile::create lays out a new table.
 struct DbfCreateOptions {
     quint8 version = 0x03;         // dBase III/IV; the only one made here
-    quint8 languageDriver = 0xC8;  // Windows-1250
+    quint8 languageDriver = 0xC8;  // Windows-1250; it names the code page of the texts
     // Fields with a tag in the production index; any sets header byte 28.
     // The index file itself is MdxIndex::create's.
     QStringList indexedFields;
@@ -78,6 +80,9 @@ public:
     int headerLength() const;
     quint8 version() const;
     quint8 languageDriver() const;
+    // The code page of the texts, as the language driver names it. A table
+    // whose code page cannot be read is refused at open.
+    const CodePage& codePage() const;
     bool hasProductionIndex() const; // header byte 28
     bool canWrite() const; // the file was opened for writing
     // Device and inode of the file as opened.
@@ -112,15 +117,29 @@ public:
 
     static bool isDeleted(const char* record) { return record[0] == '*'; }
 
-    // Field values of a raw record: a null QVariant for a blank number;
-    // QString without trailing blanks for text; int for a small integer;
-    // double for floating-point; the raw text for Other.
-    QVariant value(const char* record, int field) const;
-    // As value(), reusing the text storage `out` already holds: for scans.
-    void valueInto(const char* record, int field, QVariant& out) const;
+    // Field values of a raw record, record number `recno`: a null QVariant
+    // for a blank number; QString without trailing blanks for text; int for
+    // a small integer; double for floating-point; the raw text for Other. A
+    // number field whose bytes hold no number, or one beyond its kind's
+    // range, throws naming the text, field, record and file.
+    QVariant value(const char* record, int field, quint32 recno) const;
+    // As value(), reusing the text storage `out` already holds.
+    void valueInto(const char* record, int field, QVariant& out, quint32 recno) const;
+    // As value(), but such a number comes as the text its field holds, so
+    // that a control can show what is there without failing: for display.
+    QVariant shownValue(const char* record, int field) const;
+    // What a scan reads, without a QVariant: the text of a field without its
+    // trailing blanks, decoded into `out` (room for the field's width, at
+    // most kMaxWidth), its length returned; and the value of a number field
+    // into `out` (a small integer rounded), false when it is blank; a number
+    // that cannot be read throws as for value().
+    static constexpr int kMaxWidth = 255;
+    qsizetype textInto(const char* record, int field, char16_t* out) const;
+    bool number(const char* record, int field, double& out, quint32 recno) const;
     // Stores `v` into `record` at `field`. A null QVariant blanks the field.
-    // Text is encoded in Windows-1250 and cut or padded to the width; a number
-    // that does not fit the width throws.
+    // Text is encoded in the table's code page and cut or padded to the
+    // width; a character the code page lacks, or a number that does not fit
+    // the width, throws and leaves `record` as it was.
     void setValue(QByteArray& record, int field, const QVariant& v) const;
     QByteArray blankRecord() const;
 
@@ -163,6 +182,8 @@ private:
     struct Impl;
     explicit DbfFile(std::unique_ptr<Impl> impl);
     MdxIndex* indexForWrite();
+    const DbfField& fieldAt(int field) const; // throws for a number no field has
+    [[noreturn]] void unreadable(const DbfField& f, const char* record, quint32 recno, DbfCodec::Number read) const;
     std::unique_ptr<Impl> d;
 };
 

@@ -4,11 +4,12 @@
 #include "data/DbfFile.h"
 #include "data/Engine.h"
 #include "data/Failure.h"
-#include "data/Win1250.h"
+#include "data/MdxIndex.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -70,7 +71,9 @@ struct Cursor : sqlite3_vtab_cursor {
     const char* record = nullptr;
     quint32 recno = 0;
     std::vector<Test> tests;
-    QVariant scratch;
+    // A text value's characters on their way to SQLite, which copies them,
+    // and room for the terminating zero.
+    std::array<char16_t, DbfFile::kMaxWidth + 1> text;
 };
 
 // A failure inside a callback cannot cross SQLite's C frames: it becomes the
@@ -210,11 +213,15 @@ bool passes(Cursor& c)
                 return false;
             continue;
         }
-        c.file->valueInto(c.record, t.field, c.scratch);
-        if (c.scratch.isNull())
+        if (t.isText) {
+            const qsizetype n = c.file->textInto(c.record, t.field, c.text.data());
+            if (QStringView(c.text.data(), n) != t.text)
+                return false;
+            continue;
+        }
+        double n = 0;
+        if (!c.file->number(c.record, t.field, n, c.recno) || n != t.number)
             return false; // NULL equals nothing
-        if (t.isText ? *static_cast<const QString*>(c.scratch.constData()) != t.text : c.scratch.toDouble() != t.number)
-            return false;
     }
     return true;
 }
@@ -260,7 +267,7 @@ bool step(Cursor& c)
 }
 
 // The test of `v` against the field, or nullopt when no row can pass it.
-std::optional<Test> testOf(const DbfField& f, int field, sqlite3_value* v)
+std::optional<Test> testOf(const DbfField& f, int field, sqlite3_value* v, const CodePage& codePage)
 {
     Test t;
     t.field = field;
@@ -271,9 +278,10 @@ std::optional<Test> testOf(const DbfField& f, int field, sqlite3_value* v)
         // A number meets a text column as its text.
         t.isText = true;
         t.text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-        t.raw = Win1250::canEncode(t.text);
-        if (t.raw)
-            t.bytes = Win1250::encode(t.text);
+        if (const std::optional<QByteArray> bytes = codePage.encode(t.text)) {
+            t.raw = true;
+            t.bytes = *bytes;
+        }
         return t;
     }
     if (type == SQLITE_TEXT) {
@@ -292,11 +300,11 @@ std::optional<Test> testOf(const DbfField& f, int field, sqlite3_value* v)
 
 // The key the index holds for the value test `t` looks for; none when the
 // test cannot be looked up (a text the file's code page cannot hold).
-std::optional<QByteArray> keyOf(CheckedIndex& index, const Test& t)
+std::optional<QByteArray> keyOf(CheckedIndex& index, const Test& t, const CodePage& codePage)
 {
     if (t.isText && !t.raw)
         return std::nullopt;
-    return index.keyOf(t.field).fromValue(t.isText ? QVariant(t.bytes) : QVariant(t.number));
+    return index.keyOf(t.field).fromValue(t.isText ? QVariant(t.bytes) : QVariant(t.number), codePage);
 }
 
 // With a test on the column `seek` has the index a tag for, only the records
@@ -308,7 +316,7 @@ void listFromIndex(Cursor& c, Engine& engine, int seek)
     const auto t = std::find_if(c.tests.begin(), c.tests.end(), [&](const Test& x) { return x.field == seek; });
     if (!index || t == c.tests.end() || !index->hasTag(seek))
         return;
-    const std::optional<QByteArray> key = keyOf(*index, *t);
+    const std::optional<QByteArray> key = keyOf(*index, *t, c.file->codePage());
     if (!key)
         return;
     if (!key->isEmpty()) {
@@ -343,7 +351,7 @@ int filter(sqlite3_vtab_cursor* cur, int idxNum, const char* idxStr, int argc, s
         const QStringList columns = QString::fromLatin1(idxStr ? idxStr : "").split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (int i = 0; i < argc && i < columns.size() && !c.none; ++i) {
             const int field = columns[i].toInt();
-            const std::optional<Test> t = testOf(table->fields[size_t(field)], field, argv[i]);
+            const std::optional<Test> t = testOf(table->fields[size_t(field)], field, argv[i], c.file->codePage());
             if (t)
                 c.tests.push_back(*t);
             else
@@ -372,26 +380,29 @@ int eof(sqlite3_vtab_cursor* cur)
     return static_cast<Cursor*>(cur)->record == nullptr;
 }
 
+// Values go to SQLite straight from the record: no QVariant, no allocation.
 int column(sqlite3_vtab_cursor* cur, sqlite3_context* ctx, int i)
 {
     auto& c = *static_cast<Cursor*>(cur);
     return guardedCall(cur->pVtab, [&] {
-        c.file->valueInto(c.record, i, c.scratch);
-        switch (c.scratch.typeId()) {
-        case QMetaType::QString: {
-            const QString& text = *static_cast<const QString*>(c.scratch.constData());
-            sqlite3_result_text16(ctx, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
-            break;
+        const FieldKind kind = c.file->fields()[size_t(i)].kind;
+        if (kind == FieldKind::SmallInt || kind == FieldKind::Float) {
+            double n = 0;
+            if (!c.file->number(c.record, i, n, c.recno))
+                sqlite3_result_null(ctx); // a blank number
+            else if (kind == FieldKind::SmallInt)
+                sqlite3_result_int(ctx, int(n));
+            else
+                sqlite3_result_double(ctx, n);
+            return SQLITE_OK;
         }
-        case QMetaType::Int:
-            sqlite3_result_int(ctx, c.scratch.toInt());
-            break;
-        case QMetaType::Double:
-            sqlite3_result_double(ctx, c.scratch.toDouble());
-            break;
-        default:
-            sqlite3_result_null(ctx); // a blank number
-        }
+        const qsizetype n = c.file->textInto(c.record, i, c.text.data());
+        // Handed over with its terminating zero, SQLite makes room for it
+        // at once; given by length, every read of the text grows the copy.
+        // A text holding a zero itself goes by length.
+        c.text[size_t(n)] = 0;
+        const bool terminated = std::find(c.text.begin(), c.text.begin() + n, 0) == c.text.begin() + n;
+        sqlite3_result_text16(ctx, c.text.data(), terminated ? -1 : int(n * 2), SQLITE_TRANSIENT);
         return SQLITE_OK;
     });
 }

@@ -71,13 +71,15 @@ int Field::asInteger() const
 
 QString Field::asString() const
 {
-    return displayText(value());
+    return column_ < 0 ? QString() : displayText(owner_->shownColumnValue(column_));
 }
 
 QString Field::displayText(FieldKind kind, const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return QString();
+    if (v.typeId() == QMetaType::QString)
+        return v.toString(); // a text, or what stands for a number that cannot be read
     switch (kind) {
     case FieldKind::Text: return v.toString();
     case FieldKind::SmallInt: return QString::number(v.toInt());

@@ -33,7 +33,9 @@ public:
     bool isNull() const;
     // A text converts strictly and a float rounds a half to the even neighbour.
     int asInteger() const;
-    // Text without its padding blanks; numbers in their display form.
+    // Text without its padding blanks; numbers in their display form; a
+    // number that cannot be read, as the text that stands for it, so that a
+    // control shows what is there (value() and asInteger() fail on it).
     QString asString() const;
     // The display form of a value of this field read from any row.
     QString displayText(const QVariant& v) const { return displayText(kind_, v); }

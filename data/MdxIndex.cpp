@@ -57,6 +57,7 @@ struct MdxIndex::Impl {
     QString path;
     QString name;
     std::vector<DbfField> fields;
+    CodePage codePage = CodePage::windows1250();
     std::vector<Tag> tags;
     QString refusal;        // a tag this program cannot keep
     bool unwritable = false; // the file, when last opened to write or to decide
@@ -182,12 +183,14 @@ MdxIndex::MdxIndex(std::unique_ptr<Impl> impl) : d(std::move(impl))
 
 MdxIndex::~MdxIndex() = default;
 
-std::unique_ptr<MdxIndex> MdxIndex::open(const QString& path, const std::vector<DbfField>& fields, bool checkedNext)
+std::unique_ptr<MdxIndex> MdxIndex::open(const QString& path, const std::vector<DbfField>& fields, bool checkedNext,
+                                         const CodePage& codePage)
 {
     auto impl = std::make_unique<Impl>();
     impl->path = path;
     impl->name = QFileInfo(path).fileName();
     impl->fields = fields;
+    impl->codePage = codePage;
     MdxFile file(path, MdxFile::Mode::Read);
     std::vector<MdxTag> heads = impl->readTags(file, true);
     if (!checkedNext) {
@@ -263,7 +266,7 @@ std::vector<quint32> MdxIndex::find(int tag, const QVariant& key) const
     std::vector<MdxTag> heads = d->readTags(file);
     if (tag < 0 || size_t(tag) >= heads.size())
         throw MdxErrors::noSuchTag(d->name, tag);
-    const QByteArray wanted = keyOf(heads[size_t(tag)]).fromValue(key);
+    const QByteArray wanted = keyOf(heads[size_t(tag)]).fromValue(key, d->codePage);
     if (wanted.isEmpty())
         return {};
     std::vector<quint32> out = MdxTree(file, heads[size_t(tag)]).find(wanted);

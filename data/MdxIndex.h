@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/CodePage.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -52,8 +54,10 @@ public:
     // tree is left to them: they count it as disagreeing with the records,
     // and repair() rebuilds it. Only a damaged header or tag table, which
     // name what to build, throws.
+    // `codePage` is the table's: a text looked for is a key in its bytes.
     static std::unique_ptr<MdxIndex> open(const QString& path, const std::vector<DbfField>& fields,
-                                          bool checkedNext = false);
+                                          bool checkedNext = false,
+                                          const CodePage& codePage = CodePage::windows1250());
 
     // Writes a new production index at `path` with one tag per field name in
     // `tagFields`, filled from `records` (raw records of the table, in order).

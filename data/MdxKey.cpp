@@ -1,9 +1,9 @@
 #include "data/MdxKey.h"
 
+#include "data/CodePage.h"
 #include "data/DbfFile.h"
 #include "data/MdxBcd.h"
 #include "data/MdxTag.h"
-#include "data/Win1250.h"
 
 #include <QDate>
 #include <QtEndian>
@@ -58,7 +58,7 @@ QByteArray MdxKey::fromRecord(const DbfField& field, const char* record) const
     return textKey(QByteArray(text, field.width));
 }
 
-QByteArray MdxKey::fromValue(const QVariant& value) const
+QByteArray MdxKey::fromValue(const QVariant& value, const CodePage& codePage) const
 {
     if (type_ == 'N' || type_ == 'F')
         return numberKey(value);
@@ -68,11 +68,11 @@ QByteArray MdxKey::fromValue(const QVariant& value) const
         const QByteArray text = value.toString().toLatin1();
         return dateKey(text.constData(), text.size());
     }
-    const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
-                                                                     : Win1250::encode(value.toString());
-    if (bytes.size() > length_)
+    const std::optional<QByteArray> bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
+                                                                                    : codePage.encode(value.toString());
+    if (!bytes || bytes->size() > length_)
         return {};
-    return textKey(bytes);
+    return textKey(*bytes);
 }
 
 QByteArray MdxKey::textKey(const QByteArray& bytes) const

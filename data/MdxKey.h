@@ -7,11 +7,12 @@
 
 namespace data {
 
+class CodePage;
 struct DbfField;
 
 // The keys of one tag: how a record or a value becomes a key, and the order
 // of keys. Text keys are the field's bytes and order byte by byte, as TDbf
-// orders a Windows-1250 table; numbers are MdxBcd keys; dates are the
+// orders them; numbers are MdxBcd keys; dates are the
 // Julian day as an 8-byte double.
 class MdxKey {
 public:
@@ -26,8 +27,9 @@ public:
 
     // The key of `record` (a raw record, byte 0 the deleted flag).
     QByteArray fromRecord(const DbfField& field, const char* record) const;
-    // The key of a value looked for; empty when no key of this tag can equal it.
-    QByteArray fromValue(const QVariant& value) const;
+    // The key of a value looked for; empty when no key of this tag can equal
+    // it. A text becomes the bytes the table's code page stores it as.
+    QByteArray fromValue(const QVariant& value, const CodePage& codePage) const;
     // The key of a date given as dBase stores it, "YYYYMMDD"; blank is day 0.
     static QByteArray dateKey(const char* text, qsizetype size);
     // The key type and length of a tag over `field` ('C', 'N' or 'D'), or

@@ -283,17 +283,27 @@ bool Table::doMoveToRow(int row)
     return standOn(all[size_t(row)]);
 }
 
+// A grid paints these: a number that cannot be read shows as its text.
 QVariant Table::doValueAt(int row, int column)
 {
     const std::vector<quint32>& all = rows();
     if (size_t(row) == all.size() && state() == State::Insert)
-        return file_->value(buffer_.constData(), column);
+        return file_->shownValue(buffer_.constData(), column);
     if (row == doCurrentRow())
-        return columnValue(column);
+        return shownColumnValue(column);
     QByteArray record;
     if (size_t(row) >= all.size() || !file_->readRecord(all[size_t(row)], record))
         return {};
-    return file_->value(record.constData(), column);
+    return file_->shownValue(record.constData(), column);
+}
+
+std::vector<qint64> Table::doRowKeys()
+{
+    const std::vector<quint32>& all = rows();
+    std::vector<qint64> keys(all.begin(), all.end());
+    if (state() == State::Insert)
+        keys.push_back(-1);
+    return keys;
 }
 
 void Table::doRefresh()
@@ -442,12 +452,28 @@ void Table::doSetColumnValue(int column, const QVariant& v)
     file_->setValue(buffer_, column, v);
 }
 
-QVariant Table::columnValue(int column) const
+const QByteArray* Table::currentRecord() const
 {
     const QByteArray& record = isEditing() ? buffer_ : current_;
     if (record.isEmpty() || (!isEditing() && recno_ < 0))
+        return nullptr;
+    return &record;
+}
+
+// A row being inserted is named by the record number it is to get.
+QVariant Table::columnValue(int column) const
+{
+    const QByteArray* record = currentRecord();
+    if (!record)
         return {};
-    return file_->value(record.constData(), column);
+    const qint64 recno = state() == State::Insert ? qint64(file_->recordCount()) : recno_;
+    return file_->value(record->constData(), column, quint32(recno));
+}
+
+QVariant Table::shownColumnValue(int column) const
+{
+    const QByteArray* record = currentRecord();
+    return record ? file_->shownValue(record->constData(), column) : QVariant();
 }
 
 } // namespace data

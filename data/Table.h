@@ -42,6 +42,7 @@ public:
 
     bool canModify() const override;
     QVariant columnValue(int column) const override;
+    QVariant shownColumnValue(int column) const override;
 
     // One change this table wrote to its file: the record as it was and as
     // it is (raw records; `before` empty for an insert, `after` for a delete).
@@ -82,6 +83,8 @@ protected:
     int doCurrentRow() override;
     bool doMoveToRow(int row) override;
     QVariant doValueAt(int row, int column) override;
+    // A row is known by its record number.
+    std::vector<qint64> doRowKeys() override;
     void doEdit() override;
     void doInsert() override;
     void doRemove() override;
@@ -100,6 +103,9 @@ private:
     qint64 liveFrom(qint64 recno, int step);
     const std::vector<quint32>& rows();
     void forgetRows() { rows_.reset(); }
+    // The record the current row's values come from: the row being edited
+    // or inserted while editing; null when there is no current row.
+    const QByteArray* currentRecord() const;
 
     QString tableName_;
     bool readOnly_ = false;

@@ -5,9 +5,8 @@
 
 namespace data {
 
-// Windows-1250, the code page of the tables and the page files.
-// Decoding goes through a table filled once from Qt's own decoder, so a
-// scan does not pay for a converter call per field.
+// Windows-1250, the code page of the installation's tables and the page
+// files. Decoding is CodePage's.
 class Win1250 {
 public:
     static QString decode(const char* bytes, qsizetype size);
@@ -18,9 +17,6 @@ public:
     static QByteArray encode(const QString& text);
     // True when every character of `text` has a byte of its own.
     static bool canEncode(const QString& text);
-
-private:
-    static const char16_t* table();
 };
 
 } // namespace data

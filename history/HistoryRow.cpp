@@ -11,7 +11,9 @@ QString shown(const data::DbfFile& file, const QByteArray& record, int field)
 {
     if (record.isEmpty())
         return QString();
-    return data::Field::displayText(file.fields()[size_t(field)].kind, file.value(record.constData(), field));
+    // As the edit boxes show it: a number another program left unreadable
+    // is kept as its text, and the change is still recorded.
+    return data::Field::displayText(file.fields()[size_t(field)].kind, file.shownValue(record.constData(), field));
 }
 
 } // namespace

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
-# Quiet and quick when everything is already there.
+# Installs the Debian packages the project needs. Quiet and quick when
+# everything is already there.
+#   scripts/install-deps.sh run    what building and running the program need
+#   scripts/install-deps.sh [test] that, and what the tests, benchmarks,
+#                                  fuzzing and packaging need too
 set -euo pipefail
 
-packages=(
+run_packages=(
   # build
   cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  # headless windows, screenshots, fonts
-  xvfb xauth x11-apps x11-utils xdotool imagemagick
   # the fonts that stand in for the design's (app/FontSubstitutes.h)
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra fonts-quicksand
+)
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # headless windows, a window manager, screenshots
+  xvfb xauth x11-apps x11-utils xdotool imagemagick openbox
+  # the start-up benchmark: Xlib for its window watcher, callgrind
+  libx11-dev valgrind
   # dBase peers used by the tests and benchmarks
   python3 python3-dbf python3-dbfread libdbd-xbase-perl shapelib libshp-dev
   fp-compiler fp-units-db
@@ -19,6 +26,12 @@ packages=(
   # fuzzing and packaging
   clang libclang-rt-14-dev dpkg-dev file desktop-file-utils
 )
+
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

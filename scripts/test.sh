@@ -3,10 +3,11 @@
 # UndefinedBehaviorSanitizer. Installs what it needs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh test
 jobs=$(nproc)
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The tests and benchmarks are switched on, should the run command have made the folder without them.
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DOBWODNIK_TESTS=ON -DOBWODNIK_BENCH=ON >/dev/null
 cmake --build build/release -j"$jobs"
 # Among the release tests, cpack makes the Debian package (build/release/package/) first;
 # the package tests then take it apart and start the installed program.

@@ -1,6 +1,7 @@
 #include "sections/AccessLock.h"
 
 #include "sections/AccessCodeDialog.h"
+#include "ui/BoxCaption.h"
 #include "ui/FormPlacement.h"
 
 #include <QLineEdit>
@@ -19,6 +20,7 @@ bool AccessLock::open(AccessCodeDialog& prompt, const QString& code)
     QMessageBox refusal(QMessageBox::NoIcon, QStringLiteral("GDZIE  SIĘ  PCHASZ"),
                         QStringLiteral("POZWOLIŁ  CI KTOŚ ?! "), QMessageBox::Ok);
     refusal.setObjectName(QStringLiteral("refusalBox"));
+    ui::widenToCaption(refusal);
     refusal.exec();
     return false;
 }

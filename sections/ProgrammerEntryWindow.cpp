@@ -8,6 +8,8 @@
 #include "ui/FormFrame.h"
 #include "ui/WinFont.h"
 
+#include <QResizeEvent>
+
 namespace sections {
 
 ProgrammerEntryWindow::ProgrammerEntryWindow()
@@ -52,13 +54,38 @@ void ProgrammerEntryWindow::buildDataSets()
     moduleSource->setDataSet(moduleTable);
 }
 
-// The lower grid reaches past the client area; the frame can be enlarged.
+namespace {
+const QRect moduleGridPlace(16, 16, 385, 137);
+const QRect frequencyGridPlace(13, 164, 388, 285);
+constexpr int gridMargin = 8; // between a grid and the window's edges
+} // namespace
+
 void ProgrammerEntryWindow::buildGrids()
 {
-    moduleGrid = new ui::DbGrid("DBGrid2", this, QRect(16, 16, 385, 137));
+    moduleGrid = new ui::DbGrid("DBGrid2", this, moduleGridPlace);
     moduleGrid->setDataSource(moduleSource);
-    frequencyGrid = new ui::DbGrid("DBGrid1", this, QRect(13, 164, 388, 285));
+    frequencyGrid = new ui::DbGrid("DBGrid1", this, frequencyGridPlace);
     frequencyGrid->setDataSource(frequencySource);
+    fitGrids();
+}
+
+void ProgrammerEntryWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitGrids();
+}
+
+// The designed grids reach past the window's inside; each keeps its place
+// and grows to its designed size as far as the window has room, so that
+// the row a grid scrolls to is in sight.
+void ProgrammerEntryWindow::fitGrids()
+{
+    const auto fit = [this](ui::DbGrid* grid, const QRect& designed) {
+        const QSize room(width() - designed.left() - gridMargin, height() - designed.top() - gridMargin);
+        grid->resize(designed.size().boundedTo(room.expandedTo(QSize(0, 0))));
+    };
+    fit(moduleGrid, moduleGridPlace);
+    fit(frequencyGrid, frequencyGridPlace);
 }
 
 } // namespace sections

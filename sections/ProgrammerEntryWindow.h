@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 
 namespace data {
@@ -25,10 +26,12 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildDataSets();
     void buildGrids();
+    void fitGrids();
 
     data::Table* frequencyTable;
     data::Table* moduleTable;

@@ -59,7 +59,6 @@ QLabel* boldLabel(QWidget* parent, const char* name, const QString& caption, QPo
 {
     QLabel* l = ui::makeLabel(parent, name, caption, at);
     blackText(l, font);
-    l->adjustSize();
     return l;
 }
 
@@ -311,11 +310,21 @@ bool ReviewWindow::planMode() const
 
 void ReviewWindow::load(const QString& name)
 {
+    // The rules fill these again; a load that fails before them leaves
+    // nothing of the previous section beside the new one.
+    clearModules();
     sectionQuery->close();
     sectionQuery->prepare();
     sectionQuery->setParamText(0, name);
     sectionQuery->open();
     showReceiverModule();
+}
+
+void ReviewWindow::clearModules()
+{
+    receiverEdit->clear();
+    transmitterEdit->clear();
+    ui::setBackground(modulePanel, silver);
 }
 
 void ReviewWindow::loadSection(const QString& name)

@@ -63,6 +63,7 @@ private:
     void buildDataSets();
     void buildControls();
     void load(const QString& name);
+    void clearModules();
 
     QString lastPicked_;
 

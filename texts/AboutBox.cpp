@@ -3,6 +3,7 @@
 #include "texts/OkButton.h"
 #include "texts/ProgramIcon.h"
 #include "texts/SystemFace.h"
+#include "ui/Controls.h"
 #include "ui/FormFrame.h"
 #include "ui/FormPlacement.h"
 #include "ui/Handler.h"
@@ -23,7 +24,6 @@ QLabel* addLabel(QWidget* parent, const char* name, const QString& caption, int 
     label->setFont(ui::winFont(QStringLiteral("MS Sans Serif"), pixelHeight, true));
     ui::setTextColor(label, Qt::black);
     label->move(at);
-    label->adjustSize();
     return label;
 }
 } // namespace
@@ -65,8 +65,9 @@ void AboutBox::buildPanel()
     icon->setScaledContents(true);
     icon->setPixmap(ProgramIcon::icon().pixmap(32, 32));
 
-    addLabel(panel, "ProductName", QStringLiteral("OBWODNIK"), 19, QPoint(56, 8));
-    addLabel(panel, "Version", QStringLiteral("Urządzenia EOT obwodów SOT"), 11, QPoint(58, 48));
+    ui::sizeToText(addLabel(panel, "ProductName", QStringLiteral("OBWODNIK"), 19, QPoint(56, 8)));
+    ui::sizeToText(addLabel(panel, "Version", QStringLiteral("Urządzenia EOT obwodów SOT"), 11, QPoint(58, 48)));
+    // Wrapped in a box of its own size.
     QLabel* comments = addLabel(panel, "Comments",
                                 QStringLiteral("Dane odcinków pochodzą z tablic tej stacji."),
                                 11, QPoint(52, 94));

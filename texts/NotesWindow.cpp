@@ -5,6 +5,7 @@
 #include "texts/NotePage.h"
 #include "texts/SystemFace.h"
 #include "ui/ContextActions.h"
+#include "ui/Controls.h"
 #include "ui/FormFrame.h"
 #include "ui/FormPlacement.h"
 #include "ui/Handler.h"
@@ -32,7 +33,7 @@ NotesWindow::NotesWindow() : notebook_(new QTabWidget(this))
     auto* label = new QLabel(QStringLiteral("Krótkie lecz istotne uwagi o urz. EOT"), this);
     label->setObjectName(QStringLiteral("Label1"));
     label->move(24, 16);
-    label->adjustSize();
+    ui::sizeToText(label);
 
     auto* close = new QPushButton(QStringLiteral("ZAMKNIJ"), this);
     close->setObjectName(QStringLiteral("Button1"));

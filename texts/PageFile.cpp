@@ -74,9 +74,12 @@ PageFile::Read PageFile::readText(const ReadSome& readSome)
 void PageFile::hand(const Read& read, const LinesSink& appendLines)
 {
     const auto stop = read.error != 0 ? PageLines::Stop::ReadFailed : PageLines::Stop::EndOfFile;
+    const PageLines::Encoding encoding = PageLines::encodingOf(read.bytes);
+    const QByteArrayView text = encoding == PageLines::Encoding::Utf8 ? PageLines::withoutByteOrderMark(read.bytes)
+                                                                      : QByteArrayView(read.bytes);
     QStringList lines;
-    for (const QByteArray& line : PageLines::split(read.bytes, stop))
-        lines << PageLines::shown(line);
+    for (const QByteArray& line : PageLines::split(text, stop))
+        lines << PageLines::shown(line, encoding);
     if (!lines.isEmpty())
         appendLines(lines);
 }

@@ -2,6 +2,10 @@
 
 #include "data/Win1250.h"
 
+#include <QStringDecoder>
+
+#include <algorithm>
+
 namespace texts {
 
 std::vector<QByteArray> PageLines::split(QByteArrayView bytes, Stop stop)
@@ -33,17 +37,41 @@ bool PageLines::textEnds(QByteArrayView bytes)
     return bytes.contains(ctrlZ);
 }
 
-QString PageLines::shown(QByteArrayView line)
+namespace {
+constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
+} // namespace
+
+PageLines::Encoding PageLines::encodingOf(QByteArrayView bytes)
 {
-    QString out = data::Win1250::decode(line.data(), line.size());
+    const qsizetype zAt = bytes.indexOf(ctrlZ);
+    const QByteArrayView text = zAt < 0 ? bytes : bytes.first(zAt);
+    if (text.startsWith(QByteArrayView(byteOrderMark)))
+        return Encoding::Utf8;
+    const bool beyondAscii = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (!beyondAscii)
+        return Encoding::Windows1250;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(text); // whether it erred is known once decoded
+    return utf8.hasError() ? Encoding::Windows1250 : Encoding::Utf8;
+}
+
+QByteArrayView PageLines::withoutByteOrderMark(QByteArrayView bytes)
+{
+    const QByteArrayView mark(byteOrderMark);
+    return bytes.startsWith(mark) ? bytes.sliced(mark.size()) : bytes;
+}
+
+QString PageLines::shown(QByteArrayView line, Encoding encoding)
+{
+    QString out = encoding == Encoding::Utf8 ? QString::fromUtf8(line) : data::Win1250::decode(line.data(), line.size());
     for (QChar& c : out) {
         const char16_t u = c.unicode();
         if (u < 0x20 && u != u'\t')
             c = QChar(char16_t(0x2400 + u)); // the Control Pictures block: ␊ for LF
         else if (u == 0x7F)
             c = QChar(char16_t(0x2421));
-        else if (u >= 0x80 && u < 0xA0)
-            c = QChar(QChar::ReplacementCharacter); // a byte Windows-1250 leaves unassigned
+        else if ((u >= 0x80 && u < 0xA0) || u == 0x2028 || u == 0x2029)
+            c = QChar(QChar::ReplacementCharacter); // unassigned in Windows-1250; UTF-8's line breaks
     }
     return out;
 }

@@ -22,11 +22,22 @@ public:
     static std::vector<QByteArray> split(QByteArrayView bytes, Stop stop = Stop::EndOfFile);
     // True once the bytes hold a Ctrl-Z: nothing after it is ever needed.
     static bool textEnds(QByteArrayView bytes);
-    // A line as the memo shows it: one character per byte, Windows-1250;
-    // bytes the memo cannot show as themselves (line feeds and other
-    // control codes but tab, unassigned codes) get a visible stand-in
-    // instead of being lost or breaking the line.
-    static QString shown(QByteArrayView line);
+
+    // Pages are Windows-1250. A page saved by a modern editor is UTF-8: its
+    // text (up to a Ctrl-Z) starts with UTF-8's byte order mark, or is valid
+    // UTF-8 holding characters beyond ASCII, which Polish Windows-1250 text
+    // never is in practice.
+    enum class Encoding { Windows1250, Utf8 };
+    static Encoding encodingOf(QByteArrayView bytes);
+    // The bytes without a UTF-8 byte order mark at their start.
+    static QByteArrayView withoutByteOrderMark(QByteArrayView bytes);
+
+    // A line as the memo shows it: in Windows-1250 one character per byte;
+    // characters the memo cannot show as themselves (line feeds and other
+    // control codes but tab, codes Windows-1250 leaves unassigned, bytes
+    // that are no UTF-8 in a UTF-8 page) get a visible stand-in instead of
+    // being lost or breaking the line.
+    static QString shown(QByteArrayView line, Encoding encoding = Encoding::Windows1250);
 
     static constexpr char cr = '\r';
     static constexpr char lf = '\n';

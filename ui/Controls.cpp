@@ -1,5 +1,7 @@
 #include "ui/Controls.h"
 
+#include "ui/FirstShow.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QPainter>
@@ -37,8 +39,13 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, QPo
     auto* label = new QLabel(caption, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->move(at);
-    label->adjustSize(); // sized to its text
+    sizeToText(label);
     return label;
+}
+
+void sizeToText(QLabel* label)
+{
+    FirstShow::run(label, [label] { label->adjustSize(); });
 }
 
 QLabel* makeFixedLabel(QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
@@ -69,11 +76,11 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     case Glyph::Cancel: pixmap = QStyle::SP_DialogCancelButton; break;
     case Glyph::Close: pixmap = QStyle::SP_DialogCloseButton; break;
     case Glyph::Ignore: pixmap = QStyle::SP_DialogDiscardButton; break;
-    case Glyph::Help: button->setIcon(helpGlyph()); return button;
+    case Glyph::Help: FirstShow::run(button, [button] { button->setIcon(helpGlyph()); }); return button;
     case Glyph::None: break;
     }
     if (pixmap != QStyle::SP_CustomBase)
-        button->setIcon(button->style()->standardIcon(pixmap));
+        FirstShow::run(button, [button, pixmap] { button->setIcon(button->style()->standardIcon(pixmap)); });
     return button;
 }
 

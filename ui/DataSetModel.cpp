@@ -4,6 +4,10 @@
 #include "data/DataSource.h"
 #include "data/Field.h"
 #include "ui/Handler.h"
+#include "ui/RowSteps.h"
+
+#include <algorithm>
+#include <unordered_set>
 
 namespace ui {
 
@@ -17,7 +21,10 @@ void DataSetModel::setDataSource(data::DataSource* source)
     if (source_)
         disconnect(source_, nullptr, this, nullptr);
     source_ = source;
-    rows_ = dataSet() ? dataSet()->rowCount() : 0;
+    keys_ = dataSet() ? dataSet()->rowKeys() : std::vector<qint64>();
+    rowOfKey_.clear();
+    for (int i = 0; i < int(keys_.size()); ++i)
+        rowOfKey_[keys_[size_t(i)]] = i;
     endResetModel();
     if (!source_)
         return;
@@ -52,7 +59,7 @@ int DataSetModel::columnOf(const data::Field* field) const
 
 int DataSetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : rows_;
+    return parent.isValid() ? 0 : int(keys_.size());
 }
 
 int DataSetModel::columnCount(const QModelIndex& parent) const
@@ -68,7 +75,7 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return f->displayText(dataSet()->valueAt(index.row(), f));
+    case Qt::EditRole: return f->displayText(dataSet()->valueAt(dataSetRow(index.row()), f));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter
                                    | (f->kind() == data::FieldKind::Text ? Qt::AlignLeft : Qt::AlignRight));
@@ -85,7 +92,7 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
         return f ? f->displayName() : QString();
     }
     data::DataSet* set = dataSet();
-    if (!set || section != set->currentRow())
+    if (!set || dataSetRow(section) != set->currentRow())
         return QString();
     switch (set->state()) {
     case data::DataSet::State::Edit: return editMarker;
@@ -115,16 +122,21 @@ bool DataSetModel::run(const std::function<void()>& verb)
     return done;
 }
 
-// The row being inserted is current without a move; moving onto it would post it.
+// The row being inserted is current without a move; moving onto it would
+// post it. `row` is the model's: while rows go, the view moves its cursor
+// by the places it knows.
 void DataSetModel::standOn(int row)
 {
     data::DataSet* set = dataSet();
-    if (row != set->currentRow())
-        set->moveToRow(row);
+    const int at = dataSetRow(row);
+    if (at != set->currentRow())
+        set->moveToRow(at);
 }
 
 bool DataSetModel::moveTo(int row)
 {
+    if (dataSetRow(row) < 0)
+        return false;
     return run([&] { standOn(row); });
 }
 
@@ -175,37 +187,85 @@ void DataSetModel::revert()
     run([&] { dataSet()->cancel(); });
 }
 
-// Rows come and go at the end (a row inserted or dropped); any other change
-// of the set is told as a change of every row's contents.
+int DataSetModel::dataSetRow(int row) const
+{
+    if (row < 0 || size_t(row) >= keys_.size())
+        return -1;
+    const auto at = rowOfKey_.find(keys_[size_t(row)]);
+    return at == rowOfKey_.end() ? -1 : at->second;
+}
+
+// Rows that went are told at their places, rows that came at theirs; the
+// rest as a change of every row's contents.
 void DataSetModel::followRows()
 {
     data::DataSet* set = dataSet();
-    const int now = set ? set->rowCount() : 0;
-    if (now > rows_) {
-        beginInsertRows(QModelIndex(), rows_, now - 1);
-        rows_ = now;
-        endInsertRows();
-    } else if (now < rows_) {
-        beginRemoveRows(QModelIndex(), now, rows_ - 1);
-        rows_ = now;
-        endRemoveRows();
-    }
+    const std::vector<qint64> now = set ? set->rowKeys() : std::vector<qint64>();
+    rowOfKey_.clear();
+    for (int i = 0; i < int(now.size()); ++i)
+        rowOfKey_[now[size_t(i)]] = i;
+    keys_ = withPostedRow(now);
+    tellRows(now);
     followRecord();
+}
+
+// A posted new row stays the view's row: its record takes the place of the
+// row that was being inserted, when it is the one record that came.
+std::vector<qint64> DataSetModel::withPostedRow(const std::vector<qint64>& now) const
+{
+    const auto inserted = std::find(keys_.begin(), keys_.end(), qint64(-1));
+    if (inserted == keys_.end() || rowOfKey_.count(-1))
+        return keys_;
+    const std::unordered_set<qint64> told(keys_.begin(), keys_.end());
+    std::vector<qint64> came;
+    for (qint64 k : now) {
+        if (!told.count(k))
+            came.push_back(k);
+    }
+    if (came.size() != 1)
+        return keys_;
+    std::vector<qint64> posted = keys_;
+    posted[size_t(inserted - keys_.begin())] = came.front();
+    return rowSteps(posted, now) ? posted : keys_;
+}
+
+void DataSetModel::tellRows(const std::vector<qint64>& now)
+{
+    const auto steps = rowSteps(keys_, now);
+    if (!steps) {
+        beginResetModel();
+        keys_ = now;
+        endResetModel();
+        return;
+    }
+    for (const RowStep& step : *steps) {
+        const auto first = keys_.begin() + step.first;
+        if (step.kind == RowStep::Kind::Remove) {
+            beginRemoveRows(QModelIndex(), step.first, step.last);
+            keys_.erase(first, first + (step.last - step.first + 1));
+            endRemoveRows();
+        } else {
+            beginInsertRows(QModelIndex(), step.first, step.last);
+            keys_.insert(first, now.begin() + step.first, now.begin() + step.last + 1);
+            endInsertRows();
+        }
+    }
 }
 
 void DataSetModel::followRecord()
 {
-    if (rows_ == 0 || columnCount() == 0)
+    const int rows = rowCount();
+    if (rows == 0 || columnCount() == 0)
         return;
-    Q_EMIT dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
-    Q_EMIT headerDataChanged(Qt::Vertical, 0, rows_ - 1);
+    Q_EMIT dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+    Q_EMIT headerDataChanged(Qt::Vertical, 0, rows - 1);
 }
 
 void DataSetModel::followField(data::Field* field)
 {
     const int row = dataSet()->currentRow();
     const int column = columnOf(field);
-    if (row >= 0 && row < rows_ && column >= 0)
+    if (row >= 0 && row < rowCount() && column >= 0)
         Q_EMIT dataChanged(index(row, column), index(row, column));
 }
 

@@ -3,6 +3,8 @@
 #include <QAbstractTableModel>
 
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 namespace data {
 class DataSet;
@@ -17,6 +19,8 @@ namespace ui {
 // marks the data set's current row. Every verb writes to the data set first
 // and the view hears of it from the data set's signals. Verbs run through the
 // program's guard, so a refused value shows its message and gives false.
+// Rows that go or come, here or through another user, are told at their own
+// places, so a view's current row and saved places stay on their records.
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -56,13 +60,18 @@ public:
 private:
     bool run(const std::function<void()>& verb);
     void standOn(int row);
+    // The data set's row shown at the model's `row`.
+    int dataSetRow(int row) const;
     void followRows();
+    void tellRows(const std::vector<qint64>& now);
+    std::vector<qint64> withPostedRow(const std::vector<qint64>& now) const;
     void followRecord();
     void followField(data::Field* field);
     int columnOf(const data::Field* field) const;
 
     data::DataSource* source_ = nullptr;
-    int rows_ = 0; // what the view was told
+    std::vector<qint64> keys_;                  // the rows as the view was told them
+    std::unordered_map<qint64, int> rowOfKey_; // where each row is in the data set now
 };
 
 } // namespace ui

@@ -97,6 +97,14 @@ void DbGrid::followCursor()
     following_ = true;
     setCurrentIndex(model_->index(row, current.isValid() ? current.column() : 0));
     following_ = false;
+    scrollTo(currentIndex()); // also while hidden, to be in sight when shown
+}
+
+void DbGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
 }
 
 // Asked by the cursor before it goes to `row`: the open editor is stored and

@@ -14,7 +14,8 @@ class GridDelegate;
 
 // A data-aware grid: every row of its data source, a column per declared
 // field with its display width in characters, the current row marked at the
-// left. Cells are edited in place; Insert, or Down on the last row, adds a
+// left and always scrolled into sight; a cell cut short by its column shows
+// its whole text as a tooltip. Cells are edited in place; Insert, or Down on the last row, adds a
 // row; Ctrl+Delete deletes one after "Delete record?"; a changed row is
 // posted when the cursor goes to another row; Esc drops the row's changes; a
 // new row left unchanged is dropped when the focus leaves the grid.
@@ -31,6 +32,7 @@ protected:
     void keyboardSearch(const QString&) override {}
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool moveTo(int row);

@@ -1,5 +1,7 @@
 #include "ui/DeleteQuestion.h"
 
+#include "ui/BoxCaption.h"
+
 #include <QMessageBox>
 
 namespace ui {
@@ -11,6 +13,7 @@ bool askDeleteRecord(QWidget* parent)
     box.setObjectName(QStringLiteral("deleteQuestion"));
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
+    widenToCaption(box);
     return box.exec() == QMessageBox::Ok;
 }
 

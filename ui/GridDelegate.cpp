@@ -5,8 +5,11 @@
 #include "ui/FieldCharValidator.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QToolTip>
 
 namespace ui {
 
@@ -62,6 +65,20 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     refused_ = !stored;
     if (stored)
         box->setModified(false);
+}
+
+bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                             const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (sizeHint(option, index).width() <= option.rect.width() || text.isEmpty()) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+    return true;
 }
 
 // Focus going to the grid itself or to another window leaves the editor

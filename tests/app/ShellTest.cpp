@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,24 @@ TEST_F(ShellTest, DesignedPositionsOnFirstShowing)
 {
     chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("Dane tech SOT")});
     EXPECT_EQ(window("Dtech")->pos(), QPoint(226, 87));
+}
+
+// A window manager keeps a window in front of the window it is transient
+// for: every other window is, for the main window, so that a click on the
+// plan does not bury it.
+TEST_F(ShellTest, EveryOtherWindowIsTransientForTheMainWindow)
+{
+    QWidget* plan = shell->planWindow();
+    for (QWidget* w : shell->windows()) {
+        if (w == plan)
+            continue;
+        ui::placeForFirstShow(w);
+        w->show();
+        ASSERT_NE(w->windowHandle(), nullptr);
+        EXPECT_EQ(w->windowHandle()->transientParent(), plan->windowHandle()) << w->objectName().toStdString();
+        EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint)) << w->objectName().toStdString();
+        w->hide();
+    }
 }
 
 TEST_F(ShellTest, ClosingAnyOtherWindowHidesIt)

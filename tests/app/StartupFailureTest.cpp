@@ -6,16 +6,14 @@
 #include "tests/support/Station.h"
 #include "tests/support/Tables.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/XServer.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -25,8 +23,9 @@
 namespace {
 
 using testing_support::TempDir;
+using testing_support::XServer;
 
-constexpr int kStartMs = 60000; // a loaded, shared machine
+constexpr int kStartMs = XServer::startMs;
 
 // Runs a tool to its end; its standard output.
 QString tool(const QString& display, const QString& program, const QStringList& args)
@@ -41,83 +40,10 @@ QString tool(const QString& display, const QString& program, const QStringList& 
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
-// Polls `condition` every 100 ms until it holds or `ms` pass.
 bool waitFor(const std::function<bool()>& condition, int ms)
 {
-    const QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(100);
-    }
-    return true;
+    return XServer::waitFor(condition, ms);
 }
-
-// Xvfb for as long as the object lives, never resetting when its last
-// client leaves (a reset turns the next client away). Display numbers are
-// drawn from a wide range, so two tests rarely want the same one.
-class XServer {
-public:
-    explicit XServer(const QString& dir) : numberFile_(dir + QStringLiteral("/display"))
-    {
-        for (int attempt = 0; attempt < 10 && display_.isEmpty(); ++attempt)
-            tryDisplay(QRandomGenerator::global()->bounded(1000, 30000));
-        if (display_.isEmpty())
-            throw std::runtime_error("Xvfb did not start: " + server_.readAllStandardError().toStdString());
-    }
-    ~XServer()
-    {
-        server_.terminate();
-        server_.waitForFinished(10000);
-    }
-    const QString& display() const { return display_; }
-
-private:
-    // Taken numbers make the server end at once.
-    void tryDisplay(int number)
-    {
-        QFile::remove(numberFile_);
-        server_.start(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                             QStringLiteral("exec Xvfb :%1 -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>'%2'")
-                                                 .arg(number)
-                                                 .arg(numberFile_)});
-        waitFor([this] { return readNumber() || server_.state() == QProcess::NotRunning; }, kStartMs);
-        if (server_.state() == QProcess::NotRunning)
-            display_.clear();
-        if (display_.isEmpty())
-            return;
-        // Answers to a client before it counts as up.
-        const bool answers = waitFor([this] {
-            QProcess probe;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("DISPLAY"), display_);
-            probe.setProcessEnvironment(env);
-            probe.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_XKB_RULES_NAMES")});
-            return probe.waitForFinished(30000) && probe.exitCode() == 0;
-        }, 10000);
-        if (!answers) {
-            throw std::runtime_error("Xvfb on " + display_.toStdString() + " does not answer; running: "
-                                     + std::to_string(server_.state() == QProcess::Running) + "; "
-                                     + server_.readAllStandardError().toStdString());
-        }
-    }
-
-    bool readNumber()
-    {
-        QFile f(numberFile_);
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray text = f.readAll();
-        if (!text.endsWith('\n'))
-            return false;
-        display_ = QLatin1Char(':') + QString::fromLatin1(text.trimmed());
-        return true;
-    }
-
-    QString numberFile_;
-    QProcess server_;
-    QString display_;
-};
 
 // Every window that is mapped on the screen while it runs, as xev reports them.
 class MapWatch {

@@ -58,7 +58,7 @@ qint64 StationFolder::recordOf(const QString& name, const QString& field, const 
     const int at = fieldOf(*file, field);
     data::DbfFile::Scanner scan(*file);
     while (const char* r = scan.next()) {
-        if (!data::DbfFile::isDeleted(r) && file->value(r, at) == value)
+        if (!data::DbfFile::isDeleted(r) && file->value(r, at, scan.recno()) == value)
             return qint64(scan.recno()) + 1;
     }
     throw std::runtime_error("no row with " + field.toStdString() + " " + value.toString().toStdString());
@@ -104,7 +104,7 @@ void StationFolder::relayout(const QString& name, const QString& layout) const
         while (const char* r = scan.next()) {
             QVariantMap row;
             for (size_t f = 0; f < file->fields().size(); ++f)
-                row.insert(file->fields()[f].name, file->value(r, int(f)));
+                row.insert(file->fields()[f].name, file->value(r, int(f), scan.recno()));
             rows.push_back(row);
         }
     }

@@ -3,6 +3,7 @@
 // never a crash, and leaves every file as it was.
 
 #include "data/DataSource.h"
+#include "data/DbfFile.h"
 #include "data/Failure.h"
 #include "tests/data/DataSetTestSupport.h"
 #include "tests/data/DbfTestSupport.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -45,6 +47,35 @@ void writeSectionBytes(const TempDir& dir, const QByteArray& bytes)
 int recordLength(const QByteArray& table)
 {
     return quint8(table[10]) | quint8(table[11]) << 8;
+}
+
+// Puts `text` into `field` of record `recno` (from 0) as another program
+// would, right-aligned as numbers stand.
+void putField(const TempDir& dir, const QString& table, quint32 recno, const QString& field, const QByteArray& text)
+{
+    QByteArray bytes = dir.read(table);
+    const std::vector<data::DbfField> fields = data::DbfFile::open(dir.file(table))->fields();
+    const auto f = std::find_if(fields.begin(), fields.end(), [&](const data::DbfField& d) { return d.name == field; });
+    const int at = (quint8(bytes[8]) | quint8(bytes[9]) << 8) + int(recno) * recordLength(bytes) + f->offset;
+    bytes.replace(at, f->width, QByteArray(f->width - text.size(), ' ') + text);
+    dir.write(table, bytes);
+}
+
+// A number field of the section data-entry table in row `row`: what the
+// grid and the edit box show, then what reading it as a number gives, or
+// the failure's message.
+QString shownThenRead(int row, const QString& field)
+{
+    auto t = sectionEntryTable();
+    t->open();
+    t->moveToRow(row);
+    data::Field* f = t->fieldByName(field);
+    const QString shown = f->displayText(t->valueAt(row, f)) + QStringLiteral(" | ") + f->asString() + QStringLiteral(" | ");
+    try {
+        return shown + QString::number(f->asInteger());
+    } catch (const data::Failure& failure) {
+        return shown + failure.message();
+    }
 }
 
 // What opening the section table as the data-entry window does yields: its
@@ -245,7 +276,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadInput, ::testing::Values(
                 t->post();
                 return QString();
             },
-            "40000 is not a valid value for field 'IL_ODB'. The allowed range is -32768 to 32767"}),
+            "40000 is not a valid value for field 'IL_ODB'. The allowed range is -32768 to 32767"},
+    // Numbers that another program left as no number: the value, the field,
+    // the record and the file, never a blank.
+    BadCase{"number_that_is_no_number_in_a_statement",
+            [](const TempDir& d) {
+                writeSections(d);
+                putField(d, QStringLiteral("ODCINKI.DBF"), 1, QStringLiteral("CZEST"), "1a");
+            },
+            [] { return reviewRows(QStringLiteral("Iz2")); },
+            "'1a' in field 'CZEST' of record 2 is not a number.\nFile: ODCINKI.DBF"},
+    BadCase{"small_integer_beyond_its_range_in_a_statement",
+            [](const TempDir& d) {
+                testing_support::writeTable(d.file(QStringLiteral("ODCINKI.DBF")),
+                                            QString::fromLatin1(testing_support::odcinkiLayout)
+                                                .replace(QStringLiteral("IL_ODB N 2"), QStringLiteral("IL_ODB N 4")),
+                                            {section(QStringLiteral("Iz1"), QStringLiteral("21"), 21, 5)});
+                testing_support::writeCzestotl(d.path(), {{QStringLiteral("3-7"), 21, 3, 21, 2170}});
+                putField(d, QStringLiteral("ODCINKI.DBF"), 0, QStringLiteral("IL_ODB"), "9e99");
+            },
+            [] { return reviewRows(QStringLiteral("Iz1")); },
+            "'9e99' in field 'IL_ODB' of record 1 is outside the range -32768 to 32767 of the field.\nFile: ODCINKI.DBF"},
+    BadCase{"asterisks_of_a_float_in_a_look_up",
+            [](const TempDir& d) {
+                testing_support::writeMer(d.path(), {{21, 11702, QStringLiteral("N"), QStringLiteral("3-7"), QString()}});
+                putField(d, QStringLiteral("MER.DBF"), 0, QStringLiteral("TYP"), "******");
+            },
+            [] {
+                auto q = finderMerQuery();
+                runMer(*q, 21, QStringLiteral("N"), QStringLiteral("3-7"));
+                return QString::number(q->fieldByName(QStringLiteral("TYP"))->asInteger());
+            },
+            "'******' in field 'TYP' of record 1 is not a number.\nFile: MER.DBF"},
+    BadCase{"number_that_is_no_number_in_a_table",
+            [](const TempDir& d) {
+                writeSections(d);
+                putField(d, QStringLiteral("ODCINKI.DBF"), 2, QStringLiteral("CZEST"), "**");
+            },
+            [] { return shownThenRead(2, QStringLiteral("CZEST")); },
+            "** | ** | '**' in field 'CZEST' of record 3 is not a number.\nFile: ODCINKI.DBF"},
+    BadCase{"blank_number_in_a_table",
+            [](const TempDir& d) {
+                writeSections(d);
+                putField(d, QStringLiteral("ODCINKI.DBF"), 2, QStringLiteral("CZEST"), "");
+            },
+            [] { return shownThenRead(2, QStringLiteral("CZEST")); }, " |  | 0"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

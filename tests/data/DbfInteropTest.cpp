@@ -8,11 +8,15 @@
 //    in file order with their flag; dbfread hides them from its iteration and
 //    lists them apart, so its dump holds the live records, then the deleted.
 //  - blank numbers: null in every peer (None, undef, "(NULL)", IsNull);
-//    shapelib writes them as asterisks, which read here as blank too.
+//    shapelib writes them as asterisks filling the field, which dBase writes
+//    for a value too wide for its field: the other peers read both as null,
+//    this program refuses to read them as a number (it cannot tell a lost
+//    value from a blank one) and shows the asterisks.
 //  - blank text: empty in python3-dbf, dbfread and XBase, null in TDbf and
 //    dbfdump; dBase has no null text, so both count as the empty text.
 
 #include "data/DbfFile.h"
+#include "data/Failure.h"
 #include "data/Win1250.h"
 #include "tests/data/DbfTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -165,8 +169,9 @@ std::vector<Row> parseDbfdump(const QByteArray& dump)
     return rows;
 }
 
-// The canonical columns of a table, found by name (peers may add a memo).
-std::vector<Row> ourRows(const QString& path)
+// The canonical columns of a table, found by name (peers may add a memo),
+// read as values or as a control shows them.
+std::vector<Row> ourRows(const QString& path, bool shown = false)
 {
     auto file = DbfFile::open(path);
     std::vector<int> columns;
@@ -177,7 +182,7 @@ std::vector<Row> ourRows(const QString& path)
     while (const char* r = scan.next()) {
         Row row{DbfFile::isDeleted(r), {}};
         for (int c : columns)
-            row.values << (c < 0 ? QStringLiteral("(missing)") : file->value(r, c));
+            row.values << (c < 0 ? QStringLiteral("(missing)") : shown ? file->shownValue(r, c) : file->value(r, c, scan.recno()));
         rows.push_back(row);
     }
     return rows;
@@ -243,7 +248,24 @@ TEST(DbfInterop, TablesMadeByPeersOpenWithTheirValues)
         m.make(dir.file("rows.txt"), path);
         ASSERT_TRUE(QFile::exists(path));
         EXPECT_EQ(DbfFile::open(path)->version(), m.version);
-        EXPECT_EQ(ourRows(path), canonicalRows());
+        if (QLatin1String(m.name) != QLatin1String("shapelib")) {
+            EXPECT_EQ(ourRows(path), canonicalRows());
+            continue;
+        }
+        // Its blank numbers are asterisks: shown as they stand, refused as numbers.
+        auto rows = canonicalRows();
+        rows[1].values = {rows[1].values[0], QStringLiteral("**"), QStringLiteral("****"), QStringLiteral("**********"),
+                          QStringLiteral("********")};
+        EXPECT_EQ(ourRows(path, true), rows);
+        QByteArray record;
+        auto file = DbfFile::open(path);
+        ASSERT_TRUE(file->readRecord(1, record));
+        try {
+            file->value(record.constData(), 1, 1);
+            ADD_FAILURE() << "asterisks read as a number";
+        } catch (const data::Failure& f) {
+            EXPECT_EQ(f.message(), QStringLiteral("'**' in field 'SOT' of record 2 is not a number.\nFile: t3.dbf"));
+        }
     }
 }
 

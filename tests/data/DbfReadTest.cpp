@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using data::DbfField;
@@ -19,6 +21,16 @@ namespace {
 QByteArray cp1250(const QString& text)
 {
     return data::Win1250::encode(text);
+}
+
+QString failureOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const data::Failure& f) {
+        return f.message();
+    }
+    return QStringLiteral("(no failure)");
 }
 
 DbfField field(char type, int width, int decimals)
@@ -61,9 +73,10 @@ TEST(DbfRead, DecodesEveryKindFromItsBytes)
         {'N', 4, 0, "-3  ", -3},
         {'N', 4, 0, "    ", QVariant()},
         {'N', 4, 0, QByteArray(4, '\0'), QVariant()},
-        {'N', 4, 0, "****", QVariant()},
-        {'N', 4, 0, "1 2 ", QVariant()},
         {'N', 4, 0, "  +7", 7},
+        {'N', 4, 0, " 2.5", 2},
+        {'N', 4, 0, " 3.5", 4},
+        {'N', 4, 0, "-3e4", -30000},
         {'N', 10, 1, "      12.5", 12.5},
         {'N', 10, 1, "      -0.5", -0.5},
         {'N', 10, 1, "       0.0", 0.0},
@@ -82,16 +95,68 @@ TEST(DbfRead, DecodesEveryKindFromItsBytes)
         {'D', 8, 0, "20240131", QStringLiteral("20240131")},
         {'L', 1, 0, "T", QStringLiteral("T")},
     };
+    const data::CodePage windows1250 = data::CodePage::windows1250();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << c.width << "." << c.decimals << " '" << c.raw.toStdString() << "'");
         ASSERT_EQ(c.raw.size(), c.width);
         const QByteArray record = ' ' + c.raw;
-        const QVariant v = data::DbfCodec::decode(field(c.type, c.width, c.decimals), record.constData());
+        const QVariant v = data::DbfCodec::decode(field(c.type, c.width, c.decimals), record.constData(), windows1250);
         EXPECT_EQ(v.isNull(), c.expected.isNull());
         EXPECT_EQ(v.metaType(), c.expected.metaType());
         if (!c.expected.isNull()) {
             EXPECT_EQ(v, c.expected);
         }
+    }
+}
+
+TEST(DbfRead, NumberThatCannotBeReadFailsNamingTheTextFieldRecordAndFile)
+{
+    // Each numeric kind, N and F: what is read, or the failure. A blank
+    // field stays blank.
+    struct Case { const char* layout; QByteArray raw; QVariant value; const char* failure; };
+    const char* const notANumber = "'%1' in field 'V' of record 2 is not a number.\nFile: T.DBF";
+    const char* const beyondSmall = "'%1' in field 'V' of record 2 is outside the range -32768 to 32767 of the field.\nFile: T.DBF";
+    const Case cases[] = {
+        {"V N 4", "12a4", {}, notANumber},
+        {"V F 4", "12a4", {}, notANumber},
+        {"V N 4", "****", {}, notANumber},
+        {"V F 4", "  **", {}, notANumber},
+        {"V N 4", "1 2 ", {}, notANumber},
+        {"V N 4", "   -", {}, notANumber},
+        {"V N 4", "   .", {}, notANumber},
+        {"V N 4", " inf", {}, notANumber},
+        {"V N 4", "9e99", {}, beyondSmall},
+        {"V F 4", "4e04", {}, beyondSmall},
+        {"V N 4", "-4e4", {}, beyondSmall},
+        {"V N 4", "    ", QVariant(), nullptr},
+        {"V F 4", "9999", 9999, nullptr},
+        {"V N 10 1", "   12a4.5 ", {}, notANumber},
+        {"V F 10 0", "**********", {}, notANumber},
+        {"V N 10 2", "      1,25", {}, notANumber},
+        {"V N 10 1", "     1e999", {}, "'1e999' in field 'V' of record 2 is outside the range -1.7976931348623157e308 to "
+                                        "1.7976931348623157e308 of the field.\nFile: T.DBF"},
+        {"V F 10 0", "      9e99", 9e99, nullptr},
+        {"V N 10 1", "          ", QVariant(), nullptr},
+    };
+    testing_support::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.layout << " '" << c.raw.toStdString() << "'");
+        QFile::remove(dir.file("T.DBF"));
+        writeFile(dir.file("T.DBF"), rawTable(0x03, 2, fields(QString::fromLatin1(c.layout)), {' ' + QByteArray(c.raw.size(), ' '), ' ' + c.raw}));
+        auto file = DbfFile::open(dir.file("T.DBF"));
+        QByteArray r;
+        ASSERT_TRUE(file->readRecord(1, r));
+        double typed = 0;
+        if (!c.failure) {
+            EXPECT_EQ(file->value(r.constData(), 0, 1), c.value);
+            EXPECT_EQ(file->number(r.constData(), 0, typed, 1), !c.value.isNull());
+            EXPECT_EQ(file->shownValue(r.constData(), 0), c.value);
+            continue;
+        }
+        const QString expected = QString::fromUtf8(c.failure).arg(QString::fromLatin1(c.raw.trimmed()));
+        EXPECT_EQ(failureOf([&] { file->value(r.constData(), 0, 1); }), expected) << "a data set's read";
+        EXPECT_EQ(failureOf([&] { file->number(r.constData(), 0, typed, 1); }), expected) << "the SQL module's read";
+        EXPECT_EQ(file->shownValue(r.constData(), 0), QVariant(QString::fromLatin1(c.raw.trimmed()))) << "what a control shows";
     }
 }
 
@@ -104,13 +169,14 @@ TEST(DbfRead, ReusedValueStorageGivesTheSameValues)
     QVariant t = QStringLiteral("placeholder");
     QVariant n = 5;
     const QVariant shared = t;
-    data::DbfCodec::decodeInto(text, " ab    ", t);
-    data::DbfCodec::decodeInto(number, "     ", n);
+    const data::CodePage windows1250 = data::CodePage::windows1250();
+    data::DbfCodec::decodeInto(text, " ab    ", t, windows1250);
+    data::DbfCodec::decodeInto(number, "     ", n, windows1250);
     EXPECT_EQ(t, QVariant(QStringLiteral("ab")));
     EXPECT_EQ(shared, QVariant(QStringLiteral("placeholder")));
     EXPECT_TRUE(n.isNull());
-    data::DbfCodec::decodeInto(text, " xyzuvw", t);
-    data::DbfCodec::decodeInto(number, "  12", n);
+    data::DbfCodec::decodeInto(text, " xyzuvw", t, windows1250);
+    data::DbfCodec::decodeInto(number, "  12", n, windows1250);
     EXPECT_EQ(t, QVariant(QStringLiteral("xyzuvw")));
     EXPECT_EQ(n, QVariant(12));
 }
@@ -257,7 +323,7 @@ TEST(DbfRead, CountFollowsAppendsMadeBehindItsBack)
     writeFile(dir.file("T.DBF"), bytes);
     QByteArray r;
     ASSERT_TRUE(file->readRecord(1, r));
-    EXPECT_EQ(file->value(r.constData(), 0), QVariant(QStringLiteral("two")));
+    EXPECT_EQ(file->value(r.constData(), 0, 1), QVariant(QStringLiteral("two")));
     EXPECT_EQ(file->recordCount(), 2u);
 }
 
@@ -300,7 +366,7 @@ TEST(DbfRead, ScannerReadsBlocksInOrderAndStopsAtATruncatedEnd)
     ASSERT_TRUE(QFile::resize(dir.file("T.DBF"), keep));
     quint32 seen = 1;
     while (const char* r = scan.next()) {
-        EXPECT_EQ(file->value(r, 0), QVariant(QStringLiteral("r%1").arg(scan.recno())));
+        EXPECT_EQ(file->value(r, 0, scan.recno()), QVariant(QStringLiteral("r%1").arg(scan.recno())));
         ++seen;
     }
     EXPECT_EQ(seen, 2800u);

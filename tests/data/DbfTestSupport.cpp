@@ -88,7 +88,7 @@ std::vector<Row> readRows(data::DbfFile& file)
         Row row;
         row.deleted = data::DbfFile::isDeleted(r);
         for (size_t i = 0; i < file.fields().size(); ++i)
-            row.values.push_back(file.value(r, int(i)));
+            row.values.push_back(file.value(r, int(i), scan.recno()));
         rows.push_back(row);
     }
     return rows;

@@ -171,7 +171,7 @@ TEST(DbfWrite, AppendEditDeleteKeepTheHeaderAndEndMark)
 {
     testing_support::TempDir dir;
     data::DbfCreateOptions options;
-    options.languageDriver = 0x57;
+    options.languageDriver = 0x64; // DOS 852
     auto file = makeTable(dir.file("T.DBF"), "ODCINEK C 10; CZEST N 2", {{false, {QStringLiteral("Iz101"), 15}}}, options);
     // An old date, so the update shows.
     QByteArray bytes = readFile(dir.file("T.DBF"));
@@ -191,9 +191,8 @@ TEST(DbfWrite, AppendEditDeleteKeepTheHeaderAndEndMark)
     EXPECT_EQ(bytes.back(), char(0x1A));
     EXPECT_EQ(bytes.mid(1, 3), today());
     EXPECT_EQ(bytes.mid(4, 4), QByteArray("\x04\x00\x00\x00", 4));
-    EXPECT_EQ(quint8(bytes[29]), 0x57);
-    EXPECT_EQ(bytes.mid(header, 13 * 4),
-              QByteArray(" ITA       80*Iz102     18 ") + data::Win1250::encode(QStringLiteral("Łąka      ")) + "10             ");
+    EXPECT_EQ(quint8(bytes[29]), 0x64);
+    EXPECT_EQ(bytes.mid(header, 13 * 4), QByteArray(" ITA       80*Iz102     18 \x9D\xA5ka      10             "));
     EXPECT_EQ(readRows(*file), (std::vector<Row>{{false, {QStringLiteral("ITA"), 80}},
                                                  {true, {QStringLiteral("Iz102"), 18}},
                                                  {false, {QStringLiteral("Łąka"), 10}},

@@ -168,10 +168,10 @@ QStringList detailRowsFromRecords(const Probe& probe)
         while (const char* r = scan.next()) {
             if (data::DbfFile::isDeleted(r))
                 continue;
-            const QVariant c = frequencies->value(r, code);
+            const QVariant c = frequencies->value(r, code, scan.recno());
             live.push_back({c.isNull() ? 0.0 : c.toDouble(), c.isNull(),
-                            QStringLiteral("  ") + QStringList{text(frequencies->value(r, nr)), text(c),
-                                                               text(frequencies->value(r, kolor))}.join(u'|')});
+                            QStringLiteral("  ") + QStringList{text(frequencies->value(r, nr, scan.recno())), text(c),
+                                                               text(frequencies->value(r, kolor, scan.recno()))}.join(u'|')});
         }
     }
     std::map<QString, QVariant> codeOf;
@@ -181,9 +181,9 @@ QStringList detailRowsFromRecords(const Probe& probe)
         const int czest = sections->fieldIndex(QStringLiteral("CZEST"));
         data::DbfFile::Scanner scan(*sections);
         while (const char* r = scan.next()) {
-            const QString n = sections->value(r, name).toString();
+            const QString n = sections->value(r, name, scan.recno()).toString();
             if (!data::DbfFile::isDeleted(r) && !codeOf.count(n))
-                codeOf[n] = sections->value(r, czest);
+                codeOf[n] = sections->value(r, czest, scan.recno());
         }
     }
     QStringList out{QStringLiteral("whole")};

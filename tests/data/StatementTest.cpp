@@ -4,6 +4,7 @@
 #include "data/DbfFile.h"
 #include "data/Engine.h"
 #include "tests/data/DataSetTestSupport.h"
+#include "tests/data/DbfTestSupport.h"
 #include "tests/support/Tables.h"
 #include "tests/support/TempDir.h"
 
@@ -404,6 +405,28 @@ TEST_F(StatementTest, TableReplacedOnDiskIsReadAnew)
                                   12001, 21}});
     runMer(*q, 21, QStringLiteral("N"), QStringLiteral("3-7"));
     EXPECT_EQ(q->fieldByName(QStringLiteral("TYP"))->asInteger(), 12001);
+}
+
+TEST_F(StatementTest, TextsReachTheResultWhole)
+{
+    // The widest text a field holds, one with a zero inside, and a blank one,
+    // each next to numbers.
+    const QString wide = QString(254, QChar(u'ż'));
+    dbf_test::writeFile(dir.file(QStringLiteral("T.DBF")),
+                        dbf_test::rawTable(0x03, 3, dbf_test::fields(QStringLiteral("A C 254; N N 2; B C 5")),
+                                           {QByteArray(" ") + QByteArray(254, '\xBF') + " 1ab   ",
+                                            QByteArray(" ", 1) + QByteArray(254, ' ') + " 2" + QByteArray("a\0b  ", 5),
+                                            QByteArray(" ") + QByteArray(254, ' ') + "  " + QByteArray(5, ' ')}));
+    data::Query q;
+    q.setSql({QStringLiteral("select * from t")});
+    q.addField(QStringLiteral("A"), data::FieldKind::Text, 254);
+    q.addField(QStringLiteral("N"), data::FieldKind::SmallInt);
+    q.addField(QStringLiteral("B"), data::FieldKind::Text, 5);
+    q.open();
+    EXPECT_EQ(rows(q, {QStringLiteral("A"), QStringLiteral("N"), QStringLiteral("B")}),
+              (std::vector<QStringList>{{wide, QStringLiteral("1"), QStringLiteral("ab")},
+                                        {QString(), QStringLiteral("2"), QString::fromUtf16(u"a\0b", 3)},
+                                        {QString(), QString(), QString()}}));
 }
 
 TEST_F(StatementTest, MissingTableEndsTheRunWithTheEnginesMessage)

@@ -56,7 +56,7 @@ QStringList stored(const testing_support::TempDir& dir)
     for (quint32 r = 0; r < file->recordCount(); ++r) {
         file->readRecord(r, record);
         QString row = data::DbfFile::isDeleted(record.constData()) ? QStringLiteral("*") : QString();
-        row += file->value(record.constData(), 0).toString() + QLatin1Char(' ') + file->value(record.constData(), 1).toString();
+        row += file->value(record.constData(), 0, r).toString() + QLatin1Char(' ') + file->value(record.constData(), 1, r).toString();
         out << row;
     }
     return out;

@@ -159,7 +159,7 @@ TEST_F(History, PostsInsertsAndDeletesAreRecordedAsTheWindowsShowThem)
                                    "BYLO C 100", "JEST C 100"}));
     QVariant when;
     data::DbfFile::Scanner scan(*file);
-    file->valueInto(scan.next(), 0, when);
+    file->valueInto(scan.next(), 0, when, 0);
     const QDateTime at = QDateTime::fromString(when.toString(), Qt::ISODate);
     EXPECT_TRUE(at.isValid()) << when.toString().toStdString();
     EXPECT_LT(qAbs(at.secsTo(QDateTime::currentDateTime())), 120);

@@ -13,8 +13,10 @@
 #include "ui/DbNavigator.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
@@ -30,6 +32,15 @@ enum class Lock { Section, Programmer };
 
 const QString refusalText = QStringLiteral("POZWOLIŁ  CI KTOŚ ?! ");
 const QString refusalTitle = QStringLiteral("GDZIE  SIĘ  PCHASZ");
+
+// What a title bar needs to show a caption whole: the caption in bold, the
+// window's icon and the minimise, maximise and close buttons.
+int captionRoom(const QString& caption)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(caption) + 4 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+}
 
 class Locks : public ::testing::Test {
 protected:
@@ -134,6 +145,7 @@ TEST_P(LockMatrix, OpensOnlyOnItsOwnCode)
         EXPECT_EQ(seen[1].text, refusalText);
         EXPECT_EQ(seen[1].title, refusalTitle);
         EXPECT_EQ(seen[1].icon, QMessageBox::NoIcon);
+        EXPECT_GE(seen[1].width, captionRoom(refusalTitle)) << "the box is narrower than its caption";
     }
     if (c.lock == Lock::Section) {
         EXPECT_EQ(sectionWritable(), c.opens);

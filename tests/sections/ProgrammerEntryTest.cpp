@@ -6,6 +6,7 @@
 #include "sections/ProgrammerEntryWindow.h"
 #include "tests/sections/EntryTestSupport.h"
 #include "tests/support/Menus.h"
+#include "tests/support/ModelWatch.h"
 #include "tests/support/Station.h"
 #include "tests/support/Tables.h"
 #include "tests/support/TempDir.h"
@@ -14,8 +15,10 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -36,14 +39,19 @@ enum class Grid { Modules, Frequencies };
 
 class ProgrammerEntry : public ::testing::Test {
 protected:
+    virtual void writeTables()
+    {
+        testing_support::writeMer(dir.path(), rowsOf(mer));
+        testing_support::writeCzestotl(dir.path(), rowsOf(czestotl));
+    }
+
     void SetUp() override
     {
         testing_support::writeStation(dir.path());
         mer = {"21|11702|N|3-7|nadajnik 21", "22|11701|N|3-7|nadajnik 22", "21|11401|O|3-7|odbiornik 21",
                "22|11403|O|3-7|odbiornik 22"};
         czestotl = {"3-7|21|1|15|1580|niebieski", "3-7|21|3|21|2170|czerwony", "3-7|22|2|10|10000|szary"};
-        testing_support::writeMer(dir.path(), rowsOf(mer));
-        testing_support::writeCzestotl(dir.path(), rowsOf(czestotl));
+        writeTables();
         shell = std::make_unique<app::Shell>();
         shell->start();
         testing_support::chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
@@ -55,6 +63,13 @@ protected:
         ASSERT_EQ(seen.size(), 1u);
         window = shell->programmerEntryWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        for (Grid which : {Grid::Modules, Grid::Frequencies})
+            watches.push_back(std::make_unique<testing_support::ModelWatch>(grid(which)->model()));
+    }
+    void TearDown() override
+    {
+        watches.clear();
+        EXPECT_EQ(testing_support::ModelWatch::complaints(), QStringList()) << "Qt's model tester over the grids";
     }
 
     static std::vector<QVariantList> rowsOf(const QStringList& texts)
@@ -146,6 +161,7 @@ protected:
     QStringList czestotl;
     std::unique_ptr<app::Shell> shell;
     sections::ProgrammerEntryWindow* window = nullptr;
+    std::vector<std::unique_ptr<testing_support::ModelWatch>> watches;
 };
 
 TEST_F(ProgrammerEntry, GridsShowTheirTablesInTheDeclaredColumns)
@@ -176,11 +192,75 @@ TEST_F(ProgrammerEntry, GridsShowTheirTablesInTheDeclaredColumns)
     EXPECT_EQ(grid(Grid::Modules)->columnWidth(4), chars(20)) << "UWAGI";
     EXPECT_EQ(grid(Grid::Modules)->columnWidth(2), std::max(chars(2), fm.horizontalAdvance(QStringLiteral("R")) + 4));
 
-    // The lower grid reaches past the client area, and the frame can be enlarged.
-    EXPECT_GT(grid(Grid::Frequencies)->geometry().right(), window->width());
-    EXPECT_GT(grid(Grid::Frequencies)->geometry().bottom(), window->height());
-    EXPECT_GT(window->maximumWidth(), window->width());
     EXPECT_EQ(window->font().family(), QStringLiteral("System"));
+}
+
+// Tables longer than their grids: forty frequency rows, and module rows
+// whose remarks are wider than their column.
+class ProgrammerEntryLongTables : public ProgrammerEntry {
+protected:
+    void writeTables() override
+    {
+        for (int n = 1; n <= 40; ++n)
+            czestotl << QStringLiteral("3-7|22|%1|80|8000|kolor nr %1").arg(n);
+        mer << QStringLiteral("22|11710|N|3-7|WWWWWWWWWWWWWWWWWWWW");
+        ProgrammerEntry::writeTables();
+    }
+
+    // Where a person sees the current cell of a grid: inside the grid's
+    // view and inside the window.
+    bool currentCellInSight(Grid which) const
+    {
+        const ui::DbGrid* g = grid(which);
+        const QRect cellRect = g->visualRect(g->currentIndex());
+        const QRect inWindow(g->viewport()->mapTo(window, cellRect.topLeft()), cellRect.size());
+        return g->viewport()->rect().contains(cellRect) && window->rect().contains(inWindow);
+    }
+    // The tooltip a pause of the mouse over a cell brings up, if any.
+    QString tooltipOf(Grid which, int row, int column) const
+    {
+        ui::DbGrid* g = grid(which);
+        QToolTip::hideText(); // goes after a moment
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+        const QRect r = g->visualRect(g->model()->index(row, column));
+        QHelpEvent help(QEvent::ToolTip, r.center(), g->viewport()->mapToGlobal(r.center()));
+        QApplication::sendEvent(g->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+};
+
+TEST_F(ProgrammerEntryLongTables, GridsFitTheWindowAndKeepTheCurrentRowInSight)
+{
+    for (Grid which : {Grid::Modules, Grid::Frequencies})
+        EXPECT_TRUE(window->rect().contains(grid(which)->geometry())) << int(which);
+    clickCell(Grid::Frequencies, 0, 1);
+    key(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(grid(Grid::Frequencies)->currentIndex().row(), 42);
+    EXPECT_TRUE(currentCellInSight(Grid::Frequencies));
+    key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid(Grid::Frequencies)->currentIndex().row(), 0);
+    EXPECT_TRUE(currentCellInSight(Grid::Frequencies));
+    for (int i = 0; i < 25; ++i)
+        key(Qt::Key_Down);
+    EXPECT_TRUE(currentCellInSight(Grid::Frequencies));
+
+    // A smaller window keeps the row in sight; a larger one gives the grids
+    // their designed sizes and no more.
+    window->resize(window->width(), window->height() - 60);
+    EXPECT_TRUE(window->rect().contains(grid(Grid::Frequencies)->geometry()));
+    EXPECT_TRUE(currentCellInSight(Grid::Frequencies));
+    window->resize(700, 600);
+    EXPECT_EQ(grid(Grid::Modules)->geometry(), QRect(16, 16, 385, 137));
+    EXPECT_EQ(grid(Grid::Frequencies)->geometry(), QRect(13, 164, 388, 285));
+    EXPECT_TRUE(currentCellInSight(Grid::Frequencies));
+    expectFiles();
+}
+
+TEST_F(ProgrammerEntryLongTables, ACellCutShortShowsItsWholeTextAsATooltip)
+{
+    EXPECT_EQ(tooltipOf(Grid::Modules, 4, 4), QStringLiteral("WWWWWWWWWWWWWWWWWWWW"));
+    EXPECT_EQ(tooltipOf(Grid::Modules, 0, 4), QString()) << "a remark that fits";
+    EXPECT_EQ(tooltipOf(Grid::Modules, 4, 1), QString()) << "a number that fits";
 }
 
 struct CellEdit {

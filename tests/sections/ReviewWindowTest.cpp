@@ -189,28 +189,44 @@ TEST_F(ReviewWindow, AnSotOtherThan21Or22LeavesBothModulesEmptyAndColours)
     EXPECT_EQ(panel4(), QColor(202, 101, 0));
 }
 
-TEST_F(ReviewWindow, FailuresKeepTheModulesAndTheColourOfThePreviousSection)
+// A section whose row cannot be read shows its failure, and nothing of the
+// section shown before it stays on screen: both module boxes go empty and
+// the panel takes its colour from before any section.
+TEST_F(ReviewWindow, FailuresEmptyTheModulesAndTheColourOfThePreviousSection)
 {
     const struct {
         const char* name;
+        bool fromList;
         const char* message;
         const char* shownName; // the data-aware controls: the row, or empty without one
     } cases[] = {
-        {"BAD", "'2a' is not a valid integer value.", "BAD"},
-        {"NOFREQ", "'' is not a valid integer value.", ""},
-        {"NOSUCH", "'' is not a valid integer value.", ""},
+        {"BAD", false, "'2a' is not a valid integer value.", "BAD"},
+        {"NOFREQ", false, "'' is not a valid integer value.", ""},
+        {"NOSUCH", false, "'' is not a valid integer value.", ""},
+        {"BAD", true, "'2a' is not a valid integer value.", "BAD"},
+        {"NOFREQ", true, "'' is not a valid integer value.", ""},
     };
+    ui::showForm(review);
     for (const auto& c : cases) {
-        loadFromPlan(QStringLiteral("A2"));
-        const auto seen = loadFromPlan(QString::fromLatin1(c.name));
-        ASSERT_EQ(seen.size(), 1u) << c.name;
-        EXPECT_EQ(seen[0].text.toStdString(), c.message) << c.name;
+        const std::string what = std::string(c.name) + (c.fromList ? " from the list" : " from the plan");
+        const auto load = [&](const QString& name) { return c.fromList ? pickInList(name) : loadFromPlan(name); };
+        load(QStringLiteral("A2"));
+        ASSERT_EQ(text("Edit1"), QStringLiteral("MER 11403/1"));
+        const auto seen = load(QString::fromLatin1(c.name));
+        ASSERT_EQ(seen.size(), 1u) << what;
+        EXPECT_EQ(seen[0].text.toStdString(), c.message) << what;
         EXPECT_EQ(seen[0].icon, QMessageBox::Critical);
-        EXPECT_EQ(text("DBText1").toStdString(), c.shownName) << c.name;
-        EXPECT_EQ(text("Edit1"), QStringLiteral("MER 11403/1")) << c.name;
-        EXPECT_EQ(text("Edit2"), QStringLiteral("MER 11701/1")) << c.name;
-        EXPECT_EQ(panel4(), QColor(202, 101, 0)) << c.name;
+        EXPECT_EQ(text("DBText1").toStdString(), c.shownName) << what;
+        EXPECT_TRUE(text("Edit1").isEmpty()) << what;
+        EXPECT_TRUE(text("Edit2").isEmpty()) << what;
+        EXPECT_EQ(panel4(), QColor(192, 192, 192)) << what;
+        if (!c.fromList)
+            QTest::mouseClick(child<QPushButton>("Bprz"), Qt::LeftButton); // back to the list
     }
+    // The next section that loads shows its own modules and colour again.
+    loadFromPlan(QStringLiteral("A2"));
+    EXPECT_EQ(text("Edit2"), QStringLiteral("MER 11701/1"));
+    EXPECT_EQ(panel4(), QColor(202, 101, 0));
 }
 
 class ReviewOverTransmitterTypeNine : public ReviewWindow {

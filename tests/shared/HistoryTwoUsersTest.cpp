@@ -43,8 +43,8 @@ std::vector<Change> changesIn(const QString& path)
     int lastColumn = -1;
     data::DbfFile::Scanner scan(*file);
     while (const char* r = scan.next()) {
-        const Row row{qint64(file->value(r, record).toDouble()), file->value(r, field).toString(),
-                      file->value(r, before).toString(), file->value(r, after).toString()};
+        const Row row{qint64(file->value(r, record, scan.recno()).toDouble()), file->value(r, field, scan.recno()).toString(),
+                      file->value(r, before, scan.recno()).toString(), file->value(r, after, scan.recno()).toString()};
         const int column = int(kColumns.indexOf(row.field));
         if (changes.empty() || changes.back().record != row.record || column <= lastColumn)
             changes.push_back({row.record, {}, {}});
@@ -63,7 +63,7 @@ QHash<QString, qint64> recordsByColour(const QString& path)
     QHash<QString, qint64> records;
     data::DbfFile::Scanner scan(*file);
     while (const char* r = scan.next())
-        records.insert(file->value(r, kolor).toString(), qint64(scan.recno()) + 1);
+        records.insert(file->value(r, kolor, scan.recno()).toString(), qint64(scan.recno()) + 1);
     return records;
 }
 

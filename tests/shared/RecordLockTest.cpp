@@ -76,7 +76,7 @@ QStringList stored(const testing_support::TempDir& dir)
     for (quint32 r = 0; r < file->recordCount(); ++r) {
         file->readRecord(r, record);
         out << (data::DbfFile::isDeleted(record.constData()) ? QStringLiteral("*") : QString())
-                   + file->value(record.constData(), 0).toString();
+                   + file->value(record.constData(), 0, r).toString();
     }
     return out;
 }

@@ -49,7 +49,7 @@ std::vector<QVariantMap> StationCopy::rows(const QString& table)
             continue;
         QVariantMap row;
         for (size_t f = 0; f < file->fields().size(); ++f)
-            row.insert(file->fields()[f].name, file->value(record, int(f)));
+            row.insert(file->fields()[f].name, file->value(record, int(f), scan.recno()));
         out.push_back(row);
     }
     return out;

@@ -43,6 +43,7 @@ std::vector<SeenModal> withModals(const std::function<void()>& action, const Res
         s.objectName = modal->objectName();
         s.title = modal->windowTitle();
         s.className = QString::fromLatin1(modal->metaObject()->className());
+        s.width = modal->width();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             s.text = box->text();
             s.icon = box->icon();

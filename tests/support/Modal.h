@@ -17,6 +17,7 @@ struct SeenModal {
     QString text; // a message box's text
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString className;
+    int width = 0; // as it came up
 };
 
 // How a test answers a modal window: by default a message box gets its

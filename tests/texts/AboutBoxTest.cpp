@@ -62,6 +62,14 @@ TEST_F(AboutBoxTest, EnterOrOkHidesItAndItComesBackTheSame)
     }
 }
 
+TEST_F(AboutBoxTest, TheCommentWrapsInItsDesignedBox)
+{
+    const QLabel* comments = about.findChild<QLabel*>(QStringLiteral("Comments"));
+    ASSERT_NE(comments, nullptr);
+    EXPECT_EQ(comments->geometry(), QRect(52, 94, 167, 39));
+    EXPECT_TRUE(comments->wordWrap());
+}
+
 TEST_F(AboutBoxTest, EscapeDoesNotCloseIt)
 {
     QTest::keyClick(&about, Qt::Key_Escape);

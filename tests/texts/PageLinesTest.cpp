@@ -66,6 +66,37 @@ TEST(PageLines, ShowsWindows1250ByteForByte)
         EXPECT_EQ(PageLines::shown(c.bytes), c.shown) << c.what;
 }
 
+TEST(PageLines, AModernEditorsUtf8PageIsReadAsUtf8)
+{
+    using Encoding = PageLines::Encoding;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        Encoding encoding;
+    } cases[] = {
+        {"Polish letters in Windows-1250", "\xa3\xb9" "czno\x9c\xe6 za\xbf\xf3\xb3\xe6\r\n", Encoding::Windows1250},
+        {"Polish letters in UTF-8", "\xc5\x81\xc4\x85" "czno\xc5\x9b\xc4\x87\r\n", Encoding::Utf8},
+        {"ASCII only", "EOT-510210\r\n", Encoding::Windows1250},
+        {"a byte order mark before ASCII", "\xef\xbb\xbf" "EOT\r\n", Encoding::Utf8},
+        {"a byte order mark before bytes that are no UTF-8", "\xef\xbb\xbf\xb9\r\n", Encoding::Utf8},
+        {"UTF-8 letters and one Windows-1250 letter", "\xc4\x85 \xb9\r\n", Encoding::Windows1250},
+        {"a UTF-8 letter cut at the end", "ab\xc4", Encoding::Windows1250},
+        {"an overlong form of a slash", "a\xc0\xaf", Encoding::Windows1250},
+        {"a UTF-8 letter before Ctrl-Z, Windows-1250 after it", "\xc4\x85\x1a\xb9", Encoding::Utf8},
+        {"no text", "", Encoding::Windows1250},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PageLines::encodingOf(c.bytes), c.encoding) << c.what;
+
+    EXPECT_EQ(PageLines::shown("\xc5\x81\xc4\x85" "czno\xc5\x9b\xc4\x87", Encoding::Utf8), QStringLiteral("Łączność"));
+    EXPECT_EQ(PageLines::shown("a\nb\xe2\x80\xa8" "c\xc2\x85", Encoding::Utf8),
+              QStringLiteral("a\u240Ab\uFFFDc\uFFFD"))
+        << "line breaks and control codes of UTF-8 show as signs";
+    EXPECT_EQ(PageLines::shown("a\xb9", Encoding::Utf8), QStringLiteral("a\uFFFD")) << "a byte that is no UTF-8";
+    EXPECT_EQ(PageLines::withoutByteOrderMark("\xef\xbb\xbf" "abc"), QByteArrayView("abc"));
+    EXPECT_EQ(PageLines::withoutByteOrderMark("abc"), QByteArrayView("abc"));
+}
+
 TEST(PageLines, EveryByteIsOneShownCharacterAndNoneBreaksTheLine)
 {
     QByteArray all;

@@ -102,6 +102,23 @@ TYPED_TEST(ViewerTest, CreationShowsTheContentsPageWithItsPolishLetters)
     EXPECT_EQ(this->tabs()->tabs(), captions);
 }
 
+// A page saved as UTF-8 by a modern editor, with or without a byte order
+// mark, shows its letters; a Windows-1250 page beside it still does.
+TYPED_TEST(ViewerTest, Utf8PagesShowTheirLetters)
+{
+    this->writePage(1, "\xef\xbb\xbf" "Zak\xc5\x82\xc3\xb3" "cenia\r\nw torze\r\n");
+    this->writePage(2, "\xc5\x81\xc4\x85" "czno\xc5\x9b\xc4\x87\r\n");
+    this->writePage(3, "\xa3\xb9" "czno\x9c\xe6\r\n");
+    this->create();
+    this->show();
+    this->clickTab(1);
+    EXPECT_EQ(memoLines(this->memo()), (QStringList{QStringLiteral("Zakłócenia"), QStringLiteral("w torze")}));
+    this->clickTab(2);
+    EXPECT_EQ(memoLines(this->memo()), QStringList{QStringLiteral("Łączność")});
+    this->clickTab(3);
+    EXPECT_EQ(memoLines(this->memo()), QStringList{QStringLiteral("Łączność")});
+}
+
 TYPED_TEST(ViewerTest, EachTabLoadsItsOwnPage)
 {
     for (int n : {1, 3, 9, 20})
