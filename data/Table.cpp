@@ -6,52 +6,12 @@
 #include "data/DbfFile.h"
 #include "data/DbfFileLock.h"
 #include "data/FileLookup.h"
+#include "data/RowOrder.h"
 
 #include <QFileInfo>
 
-#include <algorithm>
 
 namespace data {
-
-namespace {
-
-// A record read alone costs a system call; reading the stretch the records
-// lie in, block by block, costs about this many bytes per record before it
-// is the dearer way.
-constexpr qint64 kBytesPerRead = 16 * 1024;
-
-// `keyed` without its deleted records, in the same order.
-std::vector<quint32> liveOnly(DbfFile& file, const std::vector<quint32>& keyed)
-{
-    std::vector<quint32> live;
-    if (keyed.empty())
-        return live;
-    const auto [low, high] = std::minmax_element(keyed.begin(), keyed.end());
-    const quint32 first = *low;
-    const qint64 span = qint64(*high) - qint64(first) + 1;
-    if (span * file.recordLength() > qint64(keyed.size()) * kBytesPerRead) {
-        QByteArray record;
-        for (quint32 r : keyed) {
-            if (file.readRecord(r, record) && !DbfFile::isDeleted(record.constData()))
-                live.push_back(r);
-        }
-        return live;
-    }
-    std::vector<bool> alive(size_t(span), false);
-    DbfFile::Scanner scan(file, first);
-    while (const char* record = scan.next()) {
-        if (qint64(scan.recno()) - qint64(first) >= span)
-            break;
-        alive[scan.recno() - first] = !DbfFile::isDeleted(record);
-    }
-    for (quint32 r : keyed) {
-        if (alive[r - first])
-            live.push_back(r);
-    }
-    return live;
-}
-
-} // namespace
 
 Table::Table(QObject* parent) : DataSet(parent)
 {
@@ -106,21 +66,15 @@ void Table::doOpen()
     if (!readOnly_ && file->canWrite())
         lock_ = std::make_unique<DbfFileLock>(*file);
     file_ = std::move(file);
-    keyField_ = keyField;
+    order_ = std::make_unique<RowOrder>(*file_, keyField, [this] { return masterRange(); });
     recno_ = -1;
-    forgetRows();
-    ordered_.reset();
-    rangePending_ = keyField_ >= 0;
 }
 
 void Table::doClose()
 {
     lock_.reset(); // its descriptor goes, and any lock with it
+    order_.reset();
     file_.reset();
-    ordered_.reset();
-    forgetRows();
-    keyField_ = -1;
-    rangePending_ = false;
     recno_ = -1;
     current_.clear();
     buffer_.clear();
@@ -134,24 +88,16 @@ std::vector<ColumnInfo> Table::columns() const
     return out;
 }
 
-void Table::applyRange()
+// The rows of an index order: the master's range while it is open.
+RowOrder::Range Table::masterRange() const
 {
-    ordered_.reset();
-    rangePending_ = false;
-    if (keyField_ < 0)
-        return;
-    CheckedIndex* index = file_->checkedIndex();
-    std::vector<quint32> keyed;
     DataSet* master = master_ ? master_->dataSet() : nullptr;
-    if (master && master->isActive()) {
-        Field* key = master->fieldByName(masterFields_);
-        if (!master->isEmpty() && !key->isNull())
-            keyed = index->find(keyField_, key->value());
-    } else {
-        keyed = index->walk(keyField_);
-    }
-    // The index keeps the keys of deleted records, as dBase does.
-    ordered_ = liveOnly(*file_, keyed);
+    if (!master || !master->isActive())
+        return {RowOrder::Range::Kind::Whole, {}};
+    Field* key = master->fieldByName(masterFields_);
+    if (master->isEmpty() || key->isNull())
+        return {RowOrder::Range::Kind::Empty, {}};
+    return {RowOrder::Range::Kind::Key, key->value()};
 }
 
 void Table::masterChanged()
@@ -159,7 +105,7 @@ void Table::masterChanged()
     if (!isActive())
         return;
     checkBrowseMode();
-    applyRange();
+    order_->reread();
     const bool any = doFirst();
     setBofEof(true, !any);
     announceRows();
@@ -177,50 +123,22 @@ bool Table::standOn(qint64 recno)
     return true;
 }
 
-// The nearest record from `recno` on (step +1) or back (step -1) that is not deleted.
-qint64 Table::liveFrom(qint64 recno, int step)
-{
-    const qint64 count = file_->recordCount();
-    QByteArray record;
-    for (qint64 r = std::min(recno, count - 1); r >= 0 && r < count; r += step) {
-        if (file_->readRecord(quint32(r), record) && !DbfFile::isDeleted(record.constData()))
-            return r;
-        if (step < 0 && r == 0)
-            break;
-    }
-    return -1;
-}
-
 bool Table::doFirst()
 {
-    if (rangePending_)
-        applyRange();
-    if (ordered_)
-        return standOn(ordered_->empty() ? -1 : qint64(ordered_->front()));
-    return standOn(liveFrom(0, +1));
+    return standOn(order_->first());
 }
 
 bool Table::doLast()
 {
-    if (ordered_)
-        return standOn(ordered_->empty() ? -1 : qint64(ordered_->back()));
-    return standOn(liveFrom(qint64(file_->recordCount()) - 1, -1));
+    return standOn(order_->last());
 }
 
+// With no row after (or before) it, the cursor stays and reads its record again.
 bool Table::doNext()
 {
     if (recno_ < 0)
         return false;
-    qint64 target = -1;
-    if (ordered_) {
-        const auto it = std::find(ordered_->begin(), ordered_->end(), quint32(recno_));
-        if (it != ordered_->end() && it + 1 != ordered_->end())
-            target = *(it + 1);
-    } else {
-        const qint64 count = file_->recordCount();
-        if (recno_ + 1 < count)
-            target = liveFrom(recno_ + 1, +1);
-    }
+    const qint64 target = order_->next(recno_);
     return target >= 0 ? standOn(target) : (standOn(recno_), false);
 }
 
@@ -228,14 +146,7 @@ bool Table::doPrior()
 {
     if (recno_ < 0)
         return false;
-    qint64 target = -1;
-    if (ordered_) {
-        const auto it = std::find(ordered_->begin(), ordered_->end(), quint32(recno_));
-        if (it != ordered_->end() && it != ordered_->begin())
-            target = *(it - 1);
-    } else if (recno_ > 0) {
-        target = liveFrom(recno_ - 1, -1);
-    }
+    const qint64 target = order_->prior(recno_);
     return target >= 0 ? standOn(target) : (standOn(recno_), false);
 }
 
@@ -244,40 +155,21 @@ bool Table::hasCurrent() const
     return state() == State::Insert || recno_ >= 0;
 }
 
-const std::vector<quint32>& Table::rows()
-{
-    if (ordered_)
-        return *ordered_;
-    if (!rows_) {
-        std::vector<quint32> live;
-        DbfFile::Scanner scan(*file_);
-        while (const char* record = scan.next()) {
-            if (!DbfFile::isDeleted(record))
-                live.push_back(scan.recno());
-        }
-        rows_ = std::move(live);
-    }
-    return *rows_;
-}
-
 int Table::doRowCount()
 {
-    return int(rows().size()) + (state() == State::Insert ? 1 : 0);
+    return int(order_->rows().size()) + (state() == State::Insert ? 1 : 0);
 }
 
 int Table::doCurrentRow()
 {
-    const std::vector<quint32>& all = rows();
     if (state() == State::Insert)
-        return int(all.size());
-    const auto it = ordered_ ? std::find(all.begin(), all.end(), quint32(recno_))
-                             : std::lower_bound(all.begin(), all.end(), quint32(recno_));
-    return it != all.end() && *it == quint32(recno_) ? int(it - all.begin()) : -1;
+        return int(order_->rows().size());
+    return order_->rowOf(recno_);
 }
 
 bool Table::doMoveToRow(int row)
 {
-    const std::vector<quint32>& all = rows();
+    const std::vector<quint32>& all = order_->rows();
     if (row < 0 || size_t(row) >= all.size())
         return false;
     return standOn(all[size_t(row)]);
@@ -286,7 +178,7 @@ bool Table::doMoveToRow(int row)
 // A grid paints these: a number that cannot be read shows as its text.
 QVariant Table::doValueAt(int row, int column)
 {
-    const std::vector<quint32>& all = rows();
+    const std::vector<quint32>& all = order_->rows();
     if (size_t(row) == all.size() && state() == State::Insert)
         return file_->shownValue(buffer_.constData(), column);
     if (row == doCurrentRow())
@@ -299,7 +191,7 @@ QVariant Table::doValueAt(int row, int column)
 
 std::vector<qint64> Table::doRowKeys()
 {
-    const std::vector<quint32>& all = rows();
+    const std::vector<quint32>& all = order_->rows();
     std::vector<qint64> keys(all.begin(), all.end());
     if (state() == State::Insert)
         keys.push_back(-1);
@@ -308,15 +200,10 @@ std::vector<qint64> Table::doRowKeys()
 
 void Table::doRefresh()
 {
-    forgetRows();
-    if (keyField_ >= 0) {
-        const qint64 at = recno_;
-        applyRange();
-        if (!standOn(at) || std::find(ordered_->begin(), ordered_->end(), quint32(at)) == ordered_->end())
-            doFirst();
-    } else if (!standOn(recno_) || DbfFile::isDeleted(current_.constData())) {
+    const qint64 at = recno_;
+    order_->reread();
+    if (!standOn(at) || !order_->holds(at))
         doFirst();
-    }
 }
 
 void Table::doEdit()
@@ -343,7 +230,6 @@ void Table::doInsert()
 void Table::doRemove()
 {
     const qint64 gone = recno_;
-    const int row = ordered_ || rows_ ? doCurrentRow() : -1;
     hookFailure_.reset();
     lock_->lock(quint32(gone));
     QByteArray before;
@@ -356,17 +242,7 @@ void Table::doRemove()
     }
     tellChange(Change::Kind::Delete, quint32(gone), before, {});
     lock_->unlock();
-    forgetRows();
-    if (ordered_) {
-        ordered_->erase(std::remove(ordered_->begin(), ordered_->end(), quint32(gone)), ordered_->end());
-        if (row >= 0 && size_t(row) < ordered_->size())
-            standOn((*ordered_)[size_t(row)]);
-        else
-            standOn(ordered_->empty() ? -1 : qint64(ordered_->back()));
-        return;
-    }
-    const qint64 after = liveFrom(gone + 1, +1);
-    standOn(after >= 0 ? after : liveFrom(gone - 1, -1));
+    standOn(order_->removed(quint32(gone)));
 }
 
 void Table::doPost()
@@ -375,9 +251,7 @@ void Table::doPost()
     if (state() == State::Insert) {
         const quint32 recno = file_->appendRecord(
             buffer_, [this](quint32 added) { tellChange(Change::Kind::Insert, added, {}, buffer_); });
-        forgetRows();
-        if (ordered_)
-            applyRange();
+        order_->reread();
         standOn(recno);
     } else {
         relockUnchanged();
@@ -385,9 +259,7 @@ void Table::doPost()
         file_->writeRecord(quint32(recno_), buffer_);
         tellChange(Change::Kind::Edit, quint32(recno_), current_, buffer_);
         lock_->unlock();
-        forgetRows();
-        if (ordered_)
-            applyRange();
+        order_->reread();
         standOn(recno_);
     }
     buffer_.clear();

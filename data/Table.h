@@ -2,6 +2,7 @@
 
 #include "data/DataSet.h"
 #include "data/Failure.h"
+#include "data/RowOrder.h"
 
 #include <QByteArray>
 
@@ -97,12 +98,9 @@ protected:
 private:
     void tellChange(Change::Kind kind, quint32 recno, const QByteArray& before, const QByteArray& after);
     void masterChanged();
+    RowOrder::Range masterRange() const;
     void relockUnchanged();
-    void applyRange();
     bool standOn(qint64 recno);
-    qint64 liveFrom(qint64 recno, int step);
-    const std::vector<quint32>& rows();
-    void forgetRows() { rows_.reset(); }
     // The record the current row's values come from: the row being edited
     // or inserted while editing; null when there is no current row.
     const QByteArray* currentRecord() const;
@@ -115,12 +113,7 @@ private:
 
     std::shared_ptr<DbfFile> file_;
     std::unique_ptr<DbfFileLock> lock_; // only when the table can be written
-    int keyField_ = -1;       // the field of IndexFieldNames, -1 for none
-    bool rangePending_ = false; // ordered_ is made by the first move
-    // Rows by index (whole tag or the master's range); unset: stored order.
-    std::optional<std::vector<quint32>> ordered_;
-    // Stored-order rows, built only when a grid asks.
-    std::optional<std::vector<quint32>> rows_;
+    std::unique_ptr<RowOrder> order_;   // over file_, while open
     qint64 recno_ = -1;
     qint64 beforeInsert_ = -1;
     QByteArray current_;
