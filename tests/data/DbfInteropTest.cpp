@@ -1,7 +1,7 @@
 // Tables written here read the same in other dBase implementations, and
 // theirs open here with the same values. The peers run as child processes;
-// their dumps are Windows-1250 lines: deleted flag, then the values, tabs
-// between, <null> for a null field.
+// their dumps are lines (Windows-1250; dbfread's UTF-8): deleted flag, then
+// the values, tabs between, <null> for a null field.
 //
 // Where the peers differ from each other:
 //  - deleted records: python3-dbf, Perl XBase, dbfdump and TDbf list them
@@ -19,6 +19,7 @@
 #include "data/Failure.h"
 #include "data/Win1250.h"
 #include "tests/data/DbfTestSupport.h"
+#include "tests/support/Dbfread.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
@@ -145,6 +146,23 @@ std::vector<Row> parseDump(const QByteArray& dump)
     return rows;
 }
 
+// dbfread's records, read as the other peers' dumps are.
+std::vector<Row> dbfreadRows(const QString& path)
+{
+    const auto kinds = canonicalKinds();
+    std::vector<Row> rows;
+    for (const testing_support::DbfreadRecord& r : testing_support::dbfreadRecords(path)) {
+        Row row;
+        row.deleted = r.deleted;
+        for (size_t i = 0; i < kinds.size() && i < size_t(r.values.size()); ++i) {
+            const QVariant& v = r.values[qsizetype(i)];
+            row.values << valueOf(v.isNull() ? QStringLiteral("<null>") : v.toString(), kinds[i]);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 // dbfdump -m: "Record: n", a "NAME: value" line per field, "(DELETED)".
 std::vector<Row> parseDbfdump(const QByteArray& dump)
 {
@@ -216,7 +234,7 @@ TEST(DbfInterop, PeersReadWhatDbfFileWrote)
     ASSERT_EQ(ourRows(path), expected);
 
     EXPECT_EQ(parseDump(python("dbf_peer.py", {QStringLiteral("dump"), path})), expected) << "python3-dbf";
-    EXPECT_EQ(parseDump(python("dbfread_peer.py", {path})), liveThenDeleted(expected)) << "dbfread";
+    EXPECT_EQ(dbfreadRows(path), liveThenDeleted(expected)) << "dbfread";
     EXPECT_EQ(parseDump(perl({QStringLiteral("dump"), path})), expected) << "Perl XBase";
     EXPECT_EQ(parseDbfdump(run(QStringLiteral("dbfdump"), {QStringLiteral("-m"), path})), expected) << "dbfdump";
     EXPECT_EQ(parseDump(run(tdbf(), {QStringLiteral("dump"), path})), expected) << "TDbf";

@@ -12,11 +12,11 @@
 #include "tests/data/DbfTestSupport.h"
 #include "tests/data/DiskFaultChild.h"
 #include "tests/data/MdxTestChecks.h"
+#include "tests/support/Dbfread.h"
 #include "tests/support/Tables.h"
 #include "tests/support/TempDir.h"
 
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -118,17 +118,15 @@ QByteArray withoutDate(QByteArray bytes)
 
 QStringList rowsByDbfread(const QString& path)
 {
-    static const char* const script = R"(
-import sys, dbfread
-for r in dbfread.DBF(sys.argv[1], encoding="cp1250", char_decode_errors="strict"):
-    sys.stdout.buffer.write(("|".join("" if v is None else str(v) for v in r.values()) + "\n").encode("utf-8"))
-)";
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
-    const bool finished = python.waitForFinished(60000);
-    EXPECT_TRUE(finished && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0)
-        << "dbfread: " << python.readAllStandardError().toStdString();
-    return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList rows;
+    for (const testing_support::DbfreadRecord& r : testing_support::dbfreadRecords(path)) {
+        QStringList values;
+        for (const QVariant& v : r.values)
+            values << v.toString();
+        if (!r.deleted)
+            rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
 }
 
 Snapshot snapshot(const testing_support::TempDir& dir)

@@ -2,15 +2,15 @@
 
 #include "data/Field.h"
 #include "data/Table.h"
+#include "tests/support/Dbfread.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
-#include <stdexcept>
+#include <cmath>
 
 namespace entry_test {
 
@@ -68,27 +68,43 @@ QStringList rowsByDataSet(const QString& path, const std::vector<Column>& column
     return rows;
 }
 
+namespace {
+
+// Python writes a whole float as "12.0" (or "1e+16"): shown whole, as a data set shows it.
+QString wholeAsInteger(const QString& number)
+{
+    bool ok = false;
+    const double d = number.toDouble(&ok);
+    const bool floating = number.contains(QLatin1Char('.')) || number.contains(QLatin1Char('e'));
+    return ok && floating && std::isfinite(d) && d == std::trunc(d) ? QString::number(qint64(d)) : number;
+}
+
+QString withoutTrailingSpace(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
 QStringList rowsByDbfread(const QString& path, const std::vector<Column>& columns)
 {
-    static const char* const script = R"(
-import sys, dbfread
-def text(v):
-    if v is None: return ""
-    if isinstance(v, float) and v.is_integer(): return str(int(v))
-    return str(v).rstrip()
-names = sys.argv[2].split(",")
-for r in dbfread.DBF(sys.argv[1], encoding="cp1250", char_decode_errors="strict"):
-    sys.stdout.buffer.write(("|".join(text(r[n]) for n in names) + "\n").encode("utf-8"))
-)";
     QStringList names;
     for (const Column& c : columns)
         names << QString::fromLatin1(c.name);
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QString::fromLatin1(script), path, names.join(QLatin1Char(','))});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
-        throw std::runtime_error("dbfread failed: " + python.readAllStandardError().toStdString());
-    return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList rows;
+    for (const testing_support::DbfreadRecord& r : testing_support::dbfreadRecords(path, names)) {
+        if (r.deleted)
+            continue;
+        QStringList values;
+        for (size_t i = 0; i < columns.size() && i < size_t(r.values.size()); ++i) {
+            const QString v = r.values[qsizetype(i)].toString();
+            values << withoutTrailingSpace(columns[i].kind == data::FieldKind::Text ? v : wholeAsInteger(v));
+        }
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows;
 }
 
 void typeText(QWidget* widget, const QString& text)

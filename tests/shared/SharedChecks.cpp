@@ -6,6 +6,7 @@
 #include "tests/data/MdxTestChecks.h"
 #include "tests/data/MdxTestTable.h"
 #include "tests/shared/SharedRows.h"
+#include "tests/support/Dbfread.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,18 +64,6 @@ std::vector<QStringList> perFile(const QString& dump, const QStringList& paths)
     return files;
 }
 
-const char* const kDbfread = R"(
-import sys, dbfread
-out = []
-for path in sys.argv[1:]:
-    out.append('== ' + path)
-    table = dbfread.DBF(path, encoding='cp1250', char_decode_errors='strict')
-    for flag, records in ((' ', table), ('*', table.deleted)):
-        for r in records:
-            out.append(flag + '|'.join('' if v is None else str(v) for v in r.values()))
-sys.stdout.buffer.write(('\n'.join(out) + '\n').encode('utf-8'))
-)";
-
 const char* const kXbase = R"(
 use strict; use warnings; use XBase;
 binmode STDOUT, ':raw';
@@ -112,8 +101,18 @@ QStringList ourLines(const QString& path)
 
 std::vector<QStringList> dbfreadLines(const QStringList& paths)
 {
-    const QString dump = mdx_test::run(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QString::fromLatin1(kDbfread)} + paths);
-    return perFile(dump, paths);
+    std::vector<QStringList> files;
+    for (const std::vector<testing_support::DbfreadRecord>& records : testing_support::dbfreadRecords(paths)) {
+        QStringList lines;
+        for (const testing_support::DbfreadRecord& r : records) {
+            QStringList values;
+            for (const QVariant& v : r.values)
+                values << v.toString();
+            lines << canonical(r.deleted ? QLatin1Char('*') : QLatin1Char(' '), values);
+        }
+        files.push_back(lines);
+    }
+    return files;
 }
 
 std::vector<QStringList> xbaseLines(const QStringList& paths)

@@ -1,26 +1,40 @@
-"""python3-dbfread as a peer of the table tests: dbfread_peer.py <table>
+"""python3-dbfread as a peer of the table tests:
 
-Writes the records as dbf_peer.py dump does, but dbfread hides deleted
-records from its iteration: the live ones come first, then its list of
-deleted ones, each in file order.
+    dbfread_peer.py [--fields NAME,NAME,...] <table>...
+
+For each table, a line "== <table>", then its records as dbfread reads
+them in the code page its own language-driver byte names: dbfread hides
+deleted records from its iteration, so the live ones come first, then its
+list of deleted ones, each in file order. A record is a line of its flag
+(" " or "*") and its values, each after a tab: all fields, or those named,
+in that order; "<null>" for a blank number. UTF-8.
 """
 import sys
 
 import dbfread
 
 
-def line(flag, record):
-    values = [flag]
-    for value in record.values():
-        if value is None:
-            values.append("<null>")
-        elif isinstance(value, str):
-            values.append(value)
-        else:
-            values.append(repr(value))
-    return "\t".join(values)
+def text(value):
+    if value is None:
+        return "<null>"
+    return str(value)
 
 
-table = dbfread.DBF(sys.argv[1], encoding="cp1250", char_decode_errors="strict")
-lines = [line(" ", r) for r in table] + [line("*", r) for r in table.deleted]
-sys.stdout.buffer.write(("\n".join(lines) + "\n").encode("cp1250"))
+def records(path, names):
+    table = dbfread.DBF(path, char_decode_errors="strict")
+    names = names or table.field_names
+    for flag, rows in ((" ", table), ("*", table.deleted)):
+        for r in rows:
+            yield "\t".join([flag] + [text(r[n]) for n in names])
+
+
+args = sys.argv[1:]
+names = []
+if args[:1] == ["--fields"]:
+    names = args[1].split(",")
+    args = args[2:]
+lines = []
+for path in args:
+    lines.append("== " + path)
+    lines.extend(records(path, names))
+sys.stdout.buffer.write(("\n".join(lines) + "\n").encode("utf-8"))

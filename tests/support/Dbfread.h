@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+namespace testing_support {
+
+// A record as python3-dbfread reads it: its values as the text Python
+// writes for them, a blank number as a null QVariant.
+struct DbfreadRecord {
+    bool deleted = false;
+    QVariantList values;
+};
+
+// The records of the table at `path` as the peer
+// tests/data/peers/dbfread_peer.py reads them in a child process, in the
+// code page the table's language-driver byte names: the live ones, then the
+// deleted ones. All fields, or those `fields` names, in that order. A peer
+// that fails fails the test.
+std::vector<DbfreadRecord> dbfreadRecords(const QString& path, const QStringList& fields = {});
+// As above, for each table of `paths` in that order, in one child process.
+std::vector<std::vector<DbfreadRecord>> dbfreadRecords(const QStringList& paths);
+
+} // namespace testing_support
