@@ -20,7 +20,7 @@ class DbfFileLock;
 // A data set over one dBase table file of the working directory. Rows are
 // the records that are not deleted, in stored order, or in the order of an
 // index tag when IndexFieldNames names one; with a master source the rows
-// are those whose index field equals the master's field.
+// are those whose index field equals the master's field (RowOrder).
 //
 // A writable table holds a record lock (DbfFileLock) on the row it edits,
 // from the start of the edit to its post or cancel, and while it deletes a
