@@ -37,8 +37,10 @@ public:
     RowOrder(const RowOrder&) = delete;
     RowOrder& operator=(const RowOrder&) = delete;
 
-    // The record a move stands on, -1 when there is none: another data set
-    // or process may have appended or deleted records since the last move.
+    // The record a move stands on, -1 when there is none. In stored order a
+    // move reads the file as it is now, and so sees what another data set or
+    // process appended or deleted; an index order moves among its rows as
+    // last read.
     qint64 first();
     qint64 last();
     qint64 next(qint64 recno);
