@@ -94,7 +94,8 @@ public:
     CheckedIndex* checkedIndex();
     // The production index file, compared with the records and mended where
     // the table can be written; nullptr when the flag is clear. An index that
-    // is missing or cannot be read throws.
+    // is missing or cannot be read throws. The pointer holds until the next
+    // read or write through this file: a change on disk opens the index again.
     MdxIndex* productionIndex();
 
     // What tells that the file changed on disk: the header's date and record

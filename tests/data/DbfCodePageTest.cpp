@@ -174,12 +174,13 @@ TEST(DbfCodePage, IndexKeysAndStatementsLookTextsUpByTheRecordsBytes)
         addIndex(path);
         auto file = DbfFile::open(path);
         file->appendRecord(record(*file, {false, {c.written, 4}}));
-        data::MdxIndex* index = file->productionIndex();
-        ASSERT_NE(index, nullptr);
-        const int tag = index->tagForField(QStringLiteral("NAZWA"));
+        // A statement may open the index again: it is asked for after each one.
+        const auto index = [&] { return file->productionIndex(); };
+        ASSERT_NE(index(), nullptr);
+        const int tag = index()->tagForField(QStringLiteral("NAZWA"));
         const QStringList all = c.texts + QStringList{c.written};
         for (qsizetype i = 0; i < all.size(); ++i) {
-            EXPECT_EQ(index->find(tag, all[i]), std::vector<quint32>{quint32(i)}) << all[i].toStdString();
+            EXPECT_EQ(index()->find(tag, all[i]), std::vector<quint32>{quint32(i)}) << all[i].toStdString();
 
             data::Query q;
             q.setSql({QStringLiteral("select NR from %1 where NAZWA = :n").arg(tableName(c).chopped(4))});
@@ -189,7 +190,7 @@ TEST(DbfCodePage, IndexKeysAndStatementsLookTextsUpByTheRecordsBytes)
             q.open();
             EXPECT_EQ(q.fieldByName(QStringLiteral("NR"))->asInteger(), i + 1) << all[i].toStdString();
         }
-        EXPECT_TRUE(index->find(tag, c.foreign).empty()) << "a text the code page cannot hold has no key";
+        EXPECT_TRUE(index()->find(tag, c.foreign).empty()) << "a text the code page cannot hold has no key";
         // The keys in tag order are the records' bytes, in byte order, as Perl XBase reads them.
         QByteArrayList keys;
         for (const QByteArray& line : run(QStringLiteral("perl"), {QStringLiteral(OBW_SOURCE_DIR "/tests/fixtures/mdx/xbase_keys.pl"),

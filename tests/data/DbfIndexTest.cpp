@@ -57,23 +57,24 @@ TEST(DbfIndex, EveryWriteKeepsTheIndexInKeyOrder)
 {
     testing_support::TempDir dir;
     auto file = indexedTable(dir, {frequency(80, 8000), frequency(15, 1580), frequency(21, 2170)});
-    MdxIndex* index = file->productionIndex();
-    ASSERT_NE(index, nullptr);
-    const int tag = index->tagForField(QStringLiteral("C_OZN"));
+    // A write may open the index again: it is asked for after each one.
+    const auto index = [&] { return file->productionIndex(); };
+    ASSERT_NE(index(), nullptr);
+    const int tag = index()->tagForField(QStringLiteral("C_OZN"));
     ASSERT_GE(tag, 0);
-    EXPECT_EQ(index->walk(tag), (std::vector<quint32>{1, 2, 0}));
+    EXPECT_EQ(index()->walk(tag), (std::vector<quint32>{1, 2, 0}));
 
     file->appendRecord(record(*file, frequency(18, 1780)));
     file->appendRecords({record(*file, frequency(10, 10000)), record(*file, frequency(24, 2430))});
-    EXPECT_EQ(index->walk(tag), (std::vector<quint32>{4, 1, 3, 2, 5, 0}));
+    EXPECT_EQ(index()->walk(tag), (std::vector<quint32>{4, 1, 3, 2, 5, 0}));
 
     file->writeRecord(0, record(*file, frequency(12, 12000)));
-    EXPECT_EQ(index->find(tag, 12), (std::vector<quint32>{0}));
-    EXPECT_TRUE(index->find(tag, 80).empty());
+    EXPECT_EQ(index()->find(tag, 12), (std::vector<quint32>{0}));
+    EXPECT_TRUE(index()->find(tag, 80).empty());
 
     // A deleted record keeps its key, as in dBase.
     file->deleteRecord(3);
-    EXPECT_EQ(index->walk(tag), (std::vector<quint32>{4, 0, 1, 3, 2, 5}));
+    EXPECT_EQ(index()->walk(tag), (std::vector<quint32>{4, 0, 1, 3, 2, 5}));
 }
 
 TEST(DbfIndex, AppendMadeWithoutTheIndexIsMendedOnFirstUse)
