@@ -28,11 +28,11 @@ void Memo::addLines(QPlainTextEdit* memo, const QStringList& lines)
     memo->document()->clearUndoRedoStacks();
 }
 
+// In one go, the cursor left at the top: moving it there afterwards would
+// lay out every line of a window that may never be shown.
 void Memo::setLines(QPlainTextEdit* memo, const QStringList& lines)
 {
-    memo->clear();
-    addLines(memo, lines);
-    memo->moveCursor(QTextCursor::Start);
+    memo->setPlainText(lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 } // namespace texts
