@@ -46,18 +46,20 @@ FindBar::FindBar(QWidget* host, QWidget* lowest, Pages pages)
     findAction_->setText(QStringLiteral("Szukaj..."));
     findAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(findAction_, &QAction::triggered, this, ui::guarded([this] { open(); }));
-    buildControls();
+    setAutoFillBackground(true);
+    SystemFace::keep(this);
+    setFont(ui::winFont(QStringLiteral("MS Sans Serif"), 11));
     bindKeys();
     hide();
     host_->installEventFilter(this);
 }
 
+// The controls are made when the bar is first used: a window that never
+// opens it does not pay for them at the program's start.
 void FindBar::buildControls()
 {
-    setAutoFillBackground(true);
-    SystemFace::keep(this);
-    setFont(ui::winFont(QStringLiteral("MS Sans Serif"), 11));
-
+    if (edit_)
+        return;
     results_ = new QTreeWidget(this);
     results_->setObjectName(QStringLiteral("findResults"));
     results_->setHeaderLabels({QStringLiteral("Strona"), QStringLiteral("Wiersz"), QStringLiteral("Tekst")});
@@ -111,11 +113,11 @@ void FindBar::buildControls()
     const auto activated = [this](QTreeWidgetItem* item) { ui::runHandler([this, item] { rowActivated(item); }); };
     connect(results_, &QTreeWidget::itemClicked, this, activated);
     connect(results_, &QTreeWidget::itemActivated, this, activated);
+    edit_->installEventFilter(this);
 }
 
 void FindBar::bindKeys()
 {
-    edit_->installEventFilter(this);
     // Anywhere in the window while the bar is shown.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
@@ -150,11 +152,12 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event)
 
 QString FindBar::query() const
 {
-    return edit_->text();
+    return edit_ ? edit_->text() : QString();
 }
 
 void FindBar::open()
 {
+    buildControls();
     if (!open_) {
         // The host may have found its window after the bar was made.
         host_->window()->installEventFilter(this);
@@ -201,6 +204,7 @@ void FindBar::place()
 
 void FindBar::setAllPages(bool on)
 {
+    buildControls();
     if (allPages_->isChecked() != on) {
         allPages_->setChecked(on); // comes back here through its signal
         return;
@@ -224,6 +228,7 @@ void FindBar::queryEdited()
 
 void FindBar::findNext()
 {
+    buildControls();
     if (allPages_->isChecked())
         step(true);
     else
@@ -232,6 +237,7 @@ void FindBar::findNext()
 
 void FindBar::findPrevious()
 {
+    buildControls();
     if (allPages_->isChecked())
         step(false);
     else
@@ -279,6 +285,7 @@ void FindBar::findInPage(bool forward, bool fromSelectionStart)
 
 void FindBar::searchAllPages()
 {
+    buildControls();
     listedQuery_ = query();
     listed_ = true;
     currentRow_ = -1;
