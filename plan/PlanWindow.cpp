@@ -72,8 +72,10 @@ void PlanWindow::buildPlan()
     setCentralWidget(scroll_);
 
     // Made in drawing order: each picture, then the markers that lie on it.
+    // One font and, for the markers of a picture, one palette, shared.
     const QFont markerFont = ui::winFont(QStringLiteral("System"), 13, true);
     const auto makeMarkers = [&](int from, int to, std::uint32_t colour) {
+        QPalette colours;
         for (int n = from; n <= to; ++n) {
             const PlanMarker& m = PlanMarker::all()[size_t(n - 1)];
             const QByteArray name = "Label" + QByteArray::number(n);
@@ -81,8 +83,14 @@ void PlanWindow::buildPlan()
             label->setGeometry(QRect(QPoint(m.left, m.top), markerSize(n)));
             label->setFont(markerFont);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            ui::setBackground(label, ui::winColor(colour));
-            ui::setTextColor(label, ui::winColor(0x000000FF));
+            if (n == from) {
+                ui::setBackground(label, ui::winColor(colour));
+                ui::setTextColor(label, ui::winColor(0x000000FF));
+                colours = label->palette();
+            } else {
+                label->setPalette(colours);
+                label->setAutoFillBackground(true);
+            }
             label->setClickHandler([this, n] { markerClicked(n); });
             markers_[size_t(n - 1)] = label;
         }
