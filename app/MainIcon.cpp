@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 
+#include <algorithm>
 #include <span>
 
 namespace app {
@@ -50,8 +51,7 @@ constexpr int smallWave[][2] = {{1, 2}, {2, 1}, {3, 2}, {4, 3}, {5, 2}};
 void fill(QImage& image, const Shape& s)
 {
     for (int y = s.top; y <= s.bottom; ++y)
-        for (int x = s.left; x <= s.right; ++x)
-            image.setPixel(x, y, s.ink);
+        std::fill_n(image.scanLine(y) + s.left, s.right - s.left + 1, uchar(s.ink));
 }
 
 template <std::size_t N>
@@ -78,6 +78,12 @@ QImage drawn(int size)
         waves(image, largeWave, 18);
     return image.convertToFormat(QImage::Format_ARGB32);
 }
+
+// The 32 picture at `size`, every pixel repeated.
+QImage enlarged(const QImage& large, int size)
+{
+    return size == large.width() ? large : large.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
 } // namespace
 
 QList<QRgb> MainIcon::palette()
@@ -95,16 +101,15 @@ QList<int> MainIcon::sizes()
 
 QImage MainIcon::image(int size)
 {
-    if (size == 16 || size == 32)
-        return drawn(size);
-    return drawn(32).scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return size == 16 ? drawn(16) : enlarged(drawn(32), size);
 }
 
 QIcon MainIcon::icon()
 {
+    const QImage large = drawn(32); // once, for every size made from it
     QIcon icon;
     for (int size : sizes())
-        icon.addPixmap(QPixmap::fromImage(image(size)));
+        icon.addPixmap(QPixmap::fromImage(size == 16 ? drawn(16) : enlarged(large, size)));
     return icon;
 }
 
