@@ -16,6 +16,7 @@ Picture::Picture(const char* name, QWidget* parent, const QRect& geometry) : QWi
 void Picture::loadFromFile(const QString& fileName)
 {
     image_ = BitmapFile::read(fileName);
+    drawn_ = QImage();
     resize(image_.size());
     update();
 }
@@ -24,9 +25,14 @@ void Picture::paintEvent(QPaintEvent*)
 {
     if (image_.isNull())
         return;
+    // A 16-colour bitmap was converted pixel by pixel at every paint, which
+    // cost more than the rest of the plan window; converted once, a paint
+    // copies it.
+    if (drawn_.isNull())
+        drawn_ = image_.convertToFormat(image_.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRect(QPoint(0, 0), image_.size()), image_);
+    painter.drawImage(QRect(QPoint(0, 0), image_.size()), drawn_);
 }
 
 } // namespace ui

@@ -26,6 +26,7 @@ protected:
 
 private:
     QImage image_;
+    QImage drawn_; // the bitmap in a format a paint copies, made at the first paint
 };
 
 } // namespace ui
