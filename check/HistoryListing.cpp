@@ -2,7 +2,7 @@
 
 #include "check/Vocabulary.h"
 #include "data/DbfFile.h"
-#include "data/Failure.h"
+#include "data/DbfErrors.h"
 #include "data/FileLookup.h"
 #include "history/ChangeHistory.h"
 
@@ -18,8 +18,7 @@ int column(const data::DbfFile& file, const char* name)
 {
     const int at = file.fieldIndex(QString::fromLatin1(name));
     if (at < 0)
-        throw data::Failure(QString::fromLatin1(data::Failure::Database),
-                            QStringLiteral("Field '%1' not found\nFile: %2").arg(QString::fromLatin1(name), file.fileName()));
+        throw data::DbfErrors::fieldNotFound(file.fileName(), QString::fromLatin1(name));
     return at;
 }
 

@@ -317,9 +317,7 @@ MdxIndex& CheckedIndex::forWrite()
     refresh(!index_);
     if (!index_)
         throw *failure_;
-    const QString refusal = index_->writeRefusal();
-    if (!refusal.isEmpty())
-        throw Failure(Failure::Engine, refusal);
+    index_->requireWritable();
     return *index_;
 }
 

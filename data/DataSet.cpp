@@ -1,6 +1,6 @@
 #include "data/DataSet.h"
 
-#include "data/Failure.h"
+#include "data/DataSetErrors.h"
 
 #include <numeric>
 
@@ -33,26 +33,21 @@ Field* DataSet::fieldByName(const QString& name) const
 {
     Field* f = findField(name);
     if (!f)
-        fail(QStringLiteral("Field '%1' not found").arg(name));
+        throw DataSetErrors::fieldNotFound(name);
     return f;
-}
-
-void DataSet::fail(const QString& message) const
-{
-    throw Failure(QString::fromLatin1(Failure::Database), message);
 }
 
 void DataSet::requireActive() const
 {
     if (!isActive())
-        fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        throw DataSetErrors::closed();
 }
 
 void DataSet::requireModifiable() const
 {
     requireActive();
     if (!canModify())
-        fail(QStringLiteral("Cannot modify a read-only dataset"));
+        throw DataSetErrors::readOnly();
 }
 
 void DataSet::setState(State s)
@@ -81,10 +76,10 @@ void DataSet::bindFields()
             }
         }
         if (found < 0)
-            fail(QStringLiteral("Field '%1' not found").arg(f->fieldName()));
+            throw DataSetErrors::fieldNotFound(f->fieldName());
         const ColumnInfo& c = cols[size_t(found)];
         if (c.kind != f->kind() || (f->kind() == FieldKind::Text && c.width != f->size()))
-            fail(QStringLiteral("Field '%1' is not of the expected type").arg(f->displayName()));
+            throw DataSetErrors::wrongFieldType(f->displayName());
     }
     for (const auto& f : fields_) {
         for (size_t i = 0; i < cols.size(); ++i) {
@@ -268,7 +263,7 @@ void DataSet::remove()
         return;
     }
     if (!hasCurrent())
-        fail(QStringLiteral("Cannot perform this operation on an empty dataset"));
+        throw DataSetErrors::empty();
     if (state_ == State::Edit)
         doCancel();
     doRemove();
@@ -322,11 +317,11 @@ void DataSet::setColumnValue(Field* field, const QVariant& v)
     requireActive();
     if (!isEditing()) {
         if (!canModify())
-            fail(QStringLiteral("Cannot modify a read-only dataset"));
-        fail(QStringLiteral("Dataset not in edit or insert mode"));
+            throw DataSetErrors::readOnly();
+        throw DataSetErrors::notEditing();
     }
     if (field->column_ < 0)
-        fail(QStringLiteral("Field '%1' not found").arg(field->fieldName()));
+        throw DataSetErrors::fieldNotFound(field->fieldName());
     doSetColumnValue(field->column_, v);
     modified_ = true;
     Q_EMIT recordChanged(field);
@@ -334,26 +329,26 @@ void DataSet::setColumnValue(Field* field, const QVariant& v)
 
 void DataSet::doEdit()
 {
-    fail(QStringLiteral("Cannot modify a read-only dataset"));
+    throw DataSetErrors::readOnly();
 }
 void DataSet::doInsert()
 {
-    fail(QStringLiteral("Cannot modify a read-only dataset"));
+    throw DataSetErrors::readOnly();
 }
 void DataSet::doRemove()
 {
-    fail(QStringLiteral("Cannot modify a read-only dataset"));
+    throw DataSetErrors::readOnly();
 }
 void DataSet::doPost()
 {
-    fail(QStringLiteral("Cannot modify a read-only dataset"));
+    throw DataSetErrors::readOnly();
 }
 void DataSet::doCancel()
 {
 }
 void DataSet::doSetColumnValue(int, const QVariant&)
 {
-    fail(QStringLiteral("Cannot modify a read-only dataset"));
+    throw DataSetErrors::readOnly();
 }
 
 } // namespace data

@@ -122,7 +122,6 @@ protected:
     virtual void doSetColumnValue(int column, const QVariant& v);
     virtual QString objectDescription() const { return objectName(); }
 
-    [[noreturn]] void fail(const QString& message) const;
     void setBofEof(bool bof, bool eof);
     void announce() { Q_EMIT dataSetChanged(); }
     void announceRows() { Q_EMIT rowsChanged(); }

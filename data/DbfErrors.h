@@ -39,9 +39,19 @@ public:
                                       const QString& description);
     static Failure exists(const QString& file);
     static Failure cannotCreate(const QString& file, const QString& detail);
+    static Failure cannotCreateFile(const QString& file, int error);
+    // A write refused before it starts: `why` follows "Cannot write the table: ".
+    static Failure writeRefused(const QString& file, const QString& why);
+    static Failure recordLocked(const QString& file);
+    static Failure tableLocked(const QString& file);
+    static Failure replaced(const QString& file);
+    // `cause`, with the message of the undo that failed after it.
+    static Failure alsoFailed(const Failure& cause, const Failure& also);
+    static Failure badLayout(const QString& item);
+    static Failure fieldNotFound(const QString& file, const QString& field);
 
 private:
-    static Failure engine(const QString& text, const QString& file);
+    static Failure engine(Failure::Code code, const QString& text, const QString& file);
 };
 
 } // namespace data

@@ -55,11 +55,6 @@ constexpr qint64 kScanBlockBytes = 256 * 1024;
 constexpr int kHeaderWaitMs = 2000;
 constexpr int kHeaderRetryMs = 5;
 
-Failure writeRefused(const QString& file, const QString& why)
-{
-    return Failure(Failure::Engine, QStringLiteral("Cannot write the table: %1.\nFile: %2").arg(why, file));
-}
-
 // Runs `undo` after `cause` stopped a write, then throws `cause`; an undo
 // that fails too adds its own message.
 [[noreturn]] void undoAndThrow(const Failure& cause, const std::function<void()>& undo)
@@ -67,7 +62,7 @@ Failure writeRefused(const QString& file, const QString& why)
     try {
         undo();
     } catch (const Failure& also) {
-        throw Failure(cause.kind(), cause.message() + QStringLiteral("\n") + also.message());
+        throw DbfErrors::alsoFailed(cause, also);
     }
     throw cause;
 }
@@ -168,9 +163,9 @@ struct DbfFile::Impl {
     {
         struct stat st {};
         if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-            throw writeRefused(name, QStringLiteral("the file was removed"));
+            throw DbfErrors::writeRefused(name, QStringLiteral("the file was removed"));
         if (Identity(st.st_dev, st.st_ino) != identity)
-            throw writeRefused(name, QStringLiteral("the file was replaced by another program"));
+            throw DbfErrors::writeRefused(name, QStringLiteral("the file was replaced by another program"));
     }
 
     // Writes `was` back at `at` after a write that failed there: only the
@@ -197,7 +192,7 @@ struct DbfFile::Impl {
         const QDeadlineTimer deadline(kHeaderWaitMs);
         while (!DbfFileLock::setLock(file.descriptor(), DbfFileLock::kHeaderOffset, F_WRLCK, name)) {
             if (deadline.hasExpired())
-                throw Failure(Failure::Engine, QStringLiteral("Table is locked by another user.\nFile: ") + name);
+                throw DbfErrors::tableLocked(name);
             QThread::msleep(kHeaderRetryMs);
         }
     }
@@ -268,7 +263,7 @@ void DbfFile::create(const QString& path, std::vector<DbfField> fields, const Db
     if (fd < 0 && errno == EEXIST)
         throw DbfErrors::exists(name);
     if (fd < 0)
-        throw DbfErrors::cannotCreate(name, QString::fromLocal8Bit(strerror(errno)));
+        throw DbfErrors::cannotCreateFile(name, errno);
     const ssize_t written = ::write(fd, header.constData(), size_t(header.size()));
     const int error = errno;
     ::close(fd);

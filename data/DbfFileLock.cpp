@@ -13,20 +13,6 @@
 
 namespace data {
 
-namespace {
-
-Failure recordLocked(const QString& file)
-{
-    return Failure(Failure::Engine, QStringLiteral("Record locked by another user.\nFile: ") + file);
-}
-
-Failure replaced(const QString& file)
-{
-    return Failure(Failure::Engine, QStringLiteral("The table was replaced by another program.\nFile: ") + file);
-}
-
-} // namespace
-
 bool DbfFileLock::setLock(int fd, qint64 offset, short type, const QString& name)
 {
     struct flock fl {};
@@ -53,7 +39,7 @@ DbfFileLock::DbfFileLock(const DbfFile& file) : name_(file.fileName())
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || std::pair<quint64, quint64>(st.st_dev, st.st_ino) != file.identity()) {
         ::close(fd_);
-        throw replaced(name_);
+        throw DbfErrors::replaced(name_);
     }
 }
 
@@ -68,7 +54,7 @@ void DbfFileLock::lock(quint32 recno)
         return;
     unlock();
     if (!setLock(fd_, recordOffset(recno), F_WRLCK, name_))
-        throw recordLocked(name_);
+        throw DbfErrors::recordLocked(name_);
     held_ = recno;
 }
 

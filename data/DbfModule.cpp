@@ -3,7 +3,7 @@
 #include "data/CheckedIndex.h"
 #include "data/DbfFile.h"
 #include "data/Engine.h"
-#include "data/Failure.h"
+#include "data/EngineErrors.h"
 #include "data/MdxIndex.h"
 
 #include <sqlite3.h>
@@ -99,7 +99,7 @@ int connect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_v
     std::memset(static_cast<sqlite3_vtab*>(table.get()), 0, sizeof(sqlite3_vtab));
     try {
         if (argc < 4)
-            throw Failure(QString::fromLatin1(Failure::Engine), QStringLiteral("dbf: no file named"));
+            throw EngineErrors::noFileNamed();
         QString path = QString::fromUtf8(argv[3]);
         if (path.size() >= 2 && path.startsWith(QLatin1Char('\'')) && path.endsWith(QLatin1Char('\'')))
             path = path.mid(1, path.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
@@ -114,7 +114,7 @@ int connect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_v
         }
         const QByteArray schema = QStringLiteral("CREATE TABLE x(%1)").arg(columns.join(QStringLiteral(", "))).toUtf8();
         if (sqlite3_declare_vtab(db, schema.constData()) != SQLITE_OK)
-            throw Failure(QString::fromLatin1(Failure::Engine), QString::fromUtf8(sqlite3_errmsg(db)));
+            throw EngineErrors::statement(QString::fromUtf8(sqlite3_errmsg(db)));
     } catch (const Failure& f) {
         *error = sqlite3_mprintf("%s", f.message().toUtf8().constData());
         return SQLITE_ERROR;
@@ -436,7 +436,7 @@ const sqlite3_module module = [] {
 void DbfModule::registerWith(sqlite3* db, Engine* engine)
 {
     if (sqlite3_create_module(db, "dbf", &module, engine) != SQLITE_OK)
-        throw Failure(QString::fromLatin1(Failure::Engine), QString::fromUtf8(sqlite3_errmsg(db)));
+        throw EngineErrors::statement(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 } // namespace data

@@ -3,7 +3,7 @@
 #include "data/DbfErrors.h"
 #include "data/DbfFile.h"
 #include "data/DbfModule.h"
-#include "data/Failure.h"
+#include "data/EngineErrors.h"
 #include "data/FileLookup.h"
 
 #include <QDir>
@@ -28,7 +28,7 @@ Engine::Engine()
     // Only the thread of the windows runs statements.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(":memory:", &db_, flags, nullptr) != SQLITE_OK)
-        throw Failure(QString::fromLatin1(Failure::Engine), QStringLiteral("Cannot start the SQL engine"));
+        throw EngineErrors::cannotStart();
     // Texts come from the tables and go to the data sets as UTF-16: stored
     // so, a text value is never translated on its way.
     exec(QStringLiteral("PRAGMA encoding = 'UTF-16'"));
@@ -45,7 +45,7 @@ void Engine::fail(const QString& context) const
     QString message = QString::fromUtf8(sqlite3_errmsg(db_));
     if (!context.isEmpty())
         message = context + QLatin1Char('\n') + message;
-    throw Failure(QString::fromLatin1(Failure::Engine), message);
+    throw EngineErrors::statement(message);
 }
 
 QStringList Engine::attachedTables() const
@@ -81,7 +81,7 @@ void Engine::exec(const QString& sql)
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : "");
         sqlite3_free(error);
-        throw Failure(QString::fromLatin1(Failure::Engine), message);
+        throw EngineErrors::statement(message);
     }
 }
 

@@ -2,8 +2,9 @@
 
 namespace data {
 
-Failure::Failure(QString kind, QString message)
+Failure::Failure(Code code, QString kind, QString message)
     : std::runtime_error(message.toStdString()),
+      code_(code),
       kind_(std::move(kind)),
       message_(std::move(message)),
       address_(__builtin_return_address(0))

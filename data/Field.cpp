@@ -2,22 +2,11 @@
 
 #include "data/Conversions.h"
 #include "data/DataSet.h"
-#include "data/Failure.h"
+#include "data/DataSetErrors.h"
 
 #include <QLocale>
 
 namespace data {
-
-namespace {
-Failure convertError(const QString& message)
-{
-    return Failure(QString::fromLatin1(Failure::Convert), message);
-}
-Failure databaseError(const QString& message)
-{
-    return Failure(QString::fromLatin1(Failure::Database), message);
-}
-} // namespace
 
 Field::Field(DataSet* owner, QString name, FieldKind kind, int size, QString displayLabel, int displayWidth)
     : owner_(owner), name_(std::move(name)), kind_(kind), size_(size), label_(std::move(displayLabel)),
@@ -56,7 +45,7 @@ int Field::asInteger() const
         const QString text = v.toString();
         const std::optional<int> n = strictToInt(text);
         if (!n)
-            throw convertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+            throw DataSetErrors::notAnInteger(text);
         return *n;
     }
     if (!v.isValid() || v.isNull())
@@ -65,7 +54,7 @@ int Field::asInteger() const
         return v.toInt();
     const std::optional<int> n = roundHalfEven(v.toDouble());
     if (!n)
-        throw convertError(QStringLiteral("Invalid floating point operation"));
+        throw DataSetErrors::invalidFloatOperation();
     return *n;
 }
 
@@ -107,10 +96,9 @@ void Field::setAsString(const QString& text)
     case FieldKind::SmallInt: {
         const std::optional<int> n = strictToInt(text);
         if (!n)
-            throw databaseError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, displayName()));
+            throw DataSetErrors::notAnIntegerFor(text, displayName());
         if (*n < -32768 || *n > 32767)
-            throw databaseError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                                    .arg(QString::number(*n), displayName(), QStringLiteral("-32768"), QStringLiteral("32767")));
+            throw DataSetErrors::outOfRangeFor(*n, displayName(), -32768, 32767);
         setValue(*n);
         return;
     }
@@ -118,7 +106,7 @@ void Field::setAsString(const QString& text)
     case FieldKind::Other: {
         const std::optional<double> d = parseFloat(text);
         if (!d)
-            throw databaseError(QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(text, displayName()));
+            throw DataSetErrors::notAFloatFor(text, displayName());
         setValue(*d);
         return;
     }

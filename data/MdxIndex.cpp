@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace data {
 
@@ -59,12 +60,12 @@ struct MdxIndex::Impl {
     std::vector<DbfField> fields;
     CodePage codePage = CodePage::windows1250();
     std::vector<Tag> tags;
-    QString refusal;        // a tag this program cannot keep
+    std::optional<Failure> refusal; // a tag this program cannot keep
     bool unwritable = false; // the file, when last opened to write or to decide
     MdxFile::Cache cache;    // kept by the look-ups, emptied by writes
 
     std::vector<MdxTag> readTags(const MdxFile& file, bool forWrite = false);
-    QString writeRefusal() const;
+    std::optional<Failure> writeRefusal() const;
     QString misfit(const MdxTag& tag, int field) const;
     const DbfField& fieldOf(size_t tag) const { return fields[size_t(tags[tag].field)]; }
     std::vector<std::vector<MdxEntry>> keysOf(const std::vector<MdxTag>& heads, const RecordReader& records) const;
@@ -82,15 +83,15 @@ std::vector<MdxTag> MdxIndex::Impl::readTags(const MdxFile& file, bool forWrite)
 {
     std::vector<MdxTag> heads;
     std::vector<Tag> now;
-    refusal.clear();
+    refusal.reset();
     for (int slot = 0; slot < file.tagCount(); ++slot) {
         heads.push_back(MdxTag::read(file, slot));
         const MdxTag& h = heads.back();
         const int field = fieldNamed(fields, h.expression);
         const QString reason = misfit(h, field);
         now.push_back(Tag{h.name, h.expression, h.keyType, h.keyLength, field, h.descending, reason.isEmpty()});
-        if (refusal.isEmpty() && !reason.isEmpty())
-            refusal = MdxErrors::refusal(name, h.name, h.expression, reason).message();
+        if (!refusal && !reason.isEmpty())
+            refusal = MdxErrors::refusal(name, h.name, h.expression, reason);
     }
     if (forWrite)
         unwritable = !QFileInfo(path).isWritable();
@@ -105,12 +106,12 @@ std::vector<MdxTag> MdxIndex::Impl::readTags(const MdxFile& file, bool forWrite)
 
 // Why a tag cannot hold one key of its field per record as this program
 // makes them; empty when it does.
-QString MdxIndex::Impl::writeRefusal() const
+std::optional<Failure> MdxIndex::Impl::writeRefusal() const
 {
-    if (!refusal.isEmpty() || !unwritable || tags.empty())
+    if (refusal || !unwritable || tags.empty())
         return refusal;
     return MdxErrors::refusal(name, tags.front().name, tags.front().expression,
-                              QStringLiteral("is in a file that cannot be written")).message();
+                              QStringLiteral("is in a file that cannot be written"));
 }
 
 QString MdxIndex::Impl::misfit(const MdxTag& tag, int field) const
@@ -171,7 +172,7 @@ bool MdxIndex::Impl::agreesIntact(MdxFile& file, MdxTag& head, const std::vector
     try {
         return agrees(file, head, expected);
     } catch (const Failure& damage) {
-        if (!MdxErrors::isDamage(damage))
+        if (damage.code() != Failure::Code::Corrupt)
             throw;
         return false;
     }
@@ -301,7 +302,14 @@ std::vector<quint32> MdxIndex::walk(int tag) const
 
 QString MdxIndex::writeRefusal() const
 {
-    return d->writeRefusal();
+    const std::optional<Failure> refusal = d->writeRefusal();
+    return refusal ? refusal->message() : QString();
+}
+
+void MdxIndex::requireWritable() const
+{
+    if (const std::optional<Failure> refusal = d->writeRefusal())
+        throw *refusal;
 }
 
 // All pages change in memory first; the file header then counts any new
@@ -310,12 +318,10 @@ QString MdxIndex::writeRefusal() const
 // pointers all hold, missing at most this post, which repair() finds.
 void MdxIndex::recordChanged(quint32 recno, const char* before, const char* after)
 {
-    if (!d->writeRefusal().isEmpty())
-        throw Failure(Failure::Engine, d->writeRefusal());
+    requireWritable();
     MdxFile file(d->path, MdxFile::Mode::Write, &d->cache);
     std::vector<MdxTag> heads = d->readTags(file, true);
-    if (!d->writeRefusal().isEmpty())
-        throw Failure(Failure::Engine, d->writeRefusal());
+    requireWritable();
     std::vector<std::unique_ptr<MdxTree>> trees;
     for (size_t t = 0; t < heads.size(); ++t) {
         const MdxKey key = keyOf(heads[t]);
@@ -347,11 +353,11 @@ std::vector<bool> MdxIndex::check(const RecordReader& records) const
 
 bool MdxIndex::repair(const RecordReader& records)
 {
-    if (!d->writeRefusal().isEmpty())
+    if (d->writeRefusal())
         return false;
     MdxFile file(d->path, MdxFile::Mode::Write, &d->cache);
     std::vector<MdxTag> heads = d->readTags(file, true);
-    if (!d->writeRefusal().isEmpty())
+    if (d->writeRefusal())
         return false;
     std::vector<std::vector<MdxEntry>> keys = d->keysOf(heads, records);
     bool good = file.countsEveryPage();

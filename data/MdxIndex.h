@@ -90,6 +90,8 @@ public:
     // Null when every tag can be kept valid, else the message that refuses writes
     // (it names the tag and its expression).
     QString writeRefusal() const;
+    // Throws the refusal, if any.
+    void requireWritable() const;
 
     // Keeps every tag valid after the table changed record `recno`:
     // `before` is the record as it was (nullptr for an append), `after` as it is now.

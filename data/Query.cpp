@@ -1,7 +1,8 @@
 #include "data/Query.h"
 
 #include "data/Engine.h"
-#include "data/Failure.h"
+#include "data/DataSetErrors.h"
+#include "data/EngineErrors.h"
 
 #include <QRegularExpression>
 
@@ -94,7 +95,7 @@ void Query::setParam(int index, const QVariant& value)
 {
     prepare();
     if (index < 0 || size_t(index) >= params_.size())
-        fail(QStringLiteral("Parameter index out of range"));
+        throw DataSetErrors::parameterOutOfRange();
     params_[size_t(index)] = value;
 }
 
@@ -118,7 +119,7 @@ void Query::bindParams()
         int rc = SQLITE_OK;
         if (!v.isValid()) {
             const char* name = sqlite3_bind_parameter_name(statement_, at);
-            fail(QStringLiteral("No value for parameter '%1'").arg(QString::fromUtf8(name ? name + 1 : "")));
+            throw DataSetErrors::noParameterValue(QString::fromUtf8(name ? name + 1 : ""));
         } else if (v.typeId() == QMetaType::Int) {
             rc = sqlite3_bind_int(statement_, at, v.toInt());
         } else {
@@ -159,7 +160,7 @@ void Query::readResult()
         const QString message = QString::fromUtf8(sqlite3_errmsg(Engine::instance().db()));
         sqlite3_reset(statement_);
         rows_.clear();
-        throw Failure(QString::fromLatin1(Failure::Engine), message);
+        throw EngineErrors::statement(message);
     }
     sqlite3_reset(statement_);
 }

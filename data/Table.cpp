@@ -2,6 +2,7 @@
 
 #include "data/CheckedIndex.h"
 #include "data/DataSource.h"
+#include "data/DataSetErrors.h"
 #include "data/DbfErrors.h"
 #include "data/DbfFile.h"
 #include "data/DbfFileLock.h"
@@ -22,14 +23,14 @@ Table::~Table() = default;
 void Table::setTableName(const QString& name)
 {
     if (isActive())
-        fail(QStringLiteral("Cannot perform this operation on an open dataset"));
+        throw DataSetErrors::isOpen();
     tableName_ = name;
 }
 
 void Table::setReadOnly(bool readOnly)
 {
     if (isActive())
-        fail(QStringLiteral("Cannot perform this operation on an open dataset"));
+        throw DataSetErrors::isOpen();
     readOnly_ = readOnly;
 }
 
@@ -61,7 +62,7 @@ void Table::doOpen()
         CheckedIndex* index = file->checkedIndex();
         keyField = file->fieldIndex(indexFieldNames_.trimmed());
         if (!index || keyField < 0 || !index->orders(keyField))
-            fail(QStringLiteral("Table '%1' has no index for fields '%2'").arg(tableName_, indexFieldNames_));
+            throw DataSetErrors::noIndex(tableName_, indexFieldNames_);
     }
     if (!readOnly_ && file->canWrite())
         lock_ = std::make_unique<DbfFileLock>(*file);
@@ -210,13 +211,13 @@ void Table::doEdit()
 {
     const qint64 recno = recno_;
     if (recno < 0)
-        fail(QStringLiteral("Record not found"));
+        throw DataSetErrors::recordNotFound();
     lock_->lock(quint32(recno));
     // Once locked, the edit starts from what is on disk now.
     const bool there = standOn(recno);
     if (!there || DbfFile::isDeleted(current_.constData())) {
         lock_->unlock();
-        fail(there ? QStringLiteral("Record/Key deleted.") : QStringLiteral("Record not found"));
+        throw there ? DataSetErrors::recordDeleted() : DataSetErrors::recordNotFound();
     }
     buffer_ = current_;
 }
@@ -300,7 +301,7 @@ void Table::relockUnchanged()
     QByteArray onDisk;
     if (!file_->readRecord(quint32(recno_), onDisk) || onDisk != current_) {
         lock_->unlock();
-        fail(QStringLiteral("Couldn't perform the edit because another user changed the record"));
+        throw DataSetErrors::changedByAnother();
     }
 }
 

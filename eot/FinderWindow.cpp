@@ -1,7 +1,7 @@
 #include "eot/FinderWindow.h"
 
 #include "data/Conversions.h"
-#include "data/Failure.h"
+#include "data/DataSetErrors.h"
 #include "data/Query.h"
 #include "eot/FrequencyChoice.h"
 #include "ui/Controls.h"
@@ -260,8 +260,7 @@ QString FinderWindow::lookUp(data::Query* types, data::Query* variants, int sot,
 
     const std::optional<int> number = data::strictToInt(code);
     if (!number)
-        throw data::Failure(QString::fromLatin1(data::Failure::Convert),
-                            QStringLiteral("'%1' is not a valid integer value").arg(code));
+        throw data::DataSetErrors::notAnInteger(code);
     variants->close();
     variants->prepare();
     variants->setParamInteger(0, sot);

@@ -1,7 +1,8 @@
 #include "history/ChangeHistory.h"
 
 #include "data/DbfFile.h"
-#include "data/Failure.h"
+#include "data/DbfErrors.h"
+#include "history/HistoryErrors.h"
 #include "data/FileLookup.h"
 
 #include <QDeadlineTimer>
@@ -38,8 +39,7 @@ int column(const data::DbfFile& file, const char* name)
 {
     const int at = file.fieldIndex(QString::fromLatin1(name));
     if (at < 0)
-        throw data::Failure(QString::fromLatin1(data::Failure::Database),
-                            QStringLiteral("Field '%1' not found\nFile: %2").arg(QString::fromLatin1(name), file.fileName()));
+        throw data::DbfErrors::fieldNotFound(file.fileName(), QString::fromLatin1(name));
     return at;
 }
 
@@ -97,9 +97,7 @@ void ChangeHistory::append(const QString& dir, const std::vector<HistoryRow>& ro
 
 data::Failure ChangeHistory::notRecorded(const QString& table, const data::Failure& why)
 {
-    return data::Failure(why.kind(), QStringLiteral("Zmiana w tabeli %1 została zapisana, ale nie udało się jej zapisać "
-                                                    "w historii zmian %2:\n%3")
-                                         .arg(table, fileName, why.message()));
+    return HistoryErrors::notRecorded(table, fileName, why);
 }
 
 } // namespace history

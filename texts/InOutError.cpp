@@ -88,7 +88,7 @@ QString InOutError::message(int code)
 
 data::Failure InOutError::failure(int posixErrno)
 {
-    return data::Failure(QString::fromLatin1(data::Failure::InOut), message(codeOf(posixErrno)));
+    return data::Failure(data::Failure::Code::Io, QString::fromLatin1(data::Failure::InOut), message(codeOf(posixErrno)));
 }
 
 } // namespace texts

@@ -1,6 +1,6 @@
 #include "ui/BitmapFile.h"
 
-#include "data/Failure.h"
+#include "ui/UiErrors.h"
 #include "data/FileLookup.h"
 
 #include <QFile>
@@ -55,14 +55,14 @@ QImage BitmapFile::read(const QString& fileName, const QString& dir)
     const QString path = data::resolveFileName(fileName, dir);
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        throw data::Failure(QString::fromLatin1(data::Failure::FileOpen), QStringLiteral("Cannot open file %1").arg(fileName));
+        throw UiErrors::cannotOpenFile(fileName);
     if (pixelsMissing(file))
-        throw data::Failure(QString::fromLatin1(data::Failure::Graphic), QStringLiteral("Unable to read image data"));
+        throw UiErrors::noImageData();
     QImageReader reader(&file, "bmp");
     reader.setAutoTransform(false);
     QImage image = reader.read();
     if (image.isNull())
-        throw data::Failure(QString::fromLatin1(data::Failure::Graphic), reader.errorString());
+        throw UiErrors::badImage(reader.errorString());
     return image;
 }
 

@@ -1,6 +1,6 @@
 #include "ui/PrintOut.h"
 
-#include "data/Failure.h"
+#include "ui/UiErrors.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileDialog>
@@ -15,8 +15,6 @@
 namespace ui {
 
 namespace {
-const QString createError = QStringLiteral("EFCreateError");
-const QString printError = QStringLiteral("EPrinter");
 const QString creator = QStringLiteral("OBWODNIK");
 constexpr qreal edgePoints = 8;
 
@@ -77,7 +75,7 @@ void PrintOut::writePdf(const QString& path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw data::Failure(createError, QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, file.errorString()));
+        throw UiErrors::cannotSave(path, file.errorString());
     {
         QPdfWriter writer(&file);
         writer.setPageLayout(pageLayout());
@@ -86,14 +84,14 @@ void PrintOut::writePdf(const QString& path)
         render(writer);
     }
     if (!file.commit())
-        throw data::Failure(createError, QStringLiteral("Nie można zapisać pliku %1: %2").arg(path, file.errorString()));
+        throw UiErrors::cannotSave(path, file.errorString());
 }
 
 int PrintOut::render(QPagedPaintDevice& device, int from, int to)
 {
     QPainter painter;
     if (!painter.begin(&device))
-        throw data::Failure(printError, QStringLiteral("Nie można rozpocząć wydruku"));
+        throw UiErrors::cannotStartPrint();
     const QRectF page(QPointF(0, 0), device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
     const qreal edge = QFontMetricsF(edgeFont(*body_), &device).height() * 2;
     const QRectF area(0, edge, page.width(), page.height() - 2 * edge);
@@ -105,7 +103,7 @@ int PrintOut::render(QPagedPaintDevice& device, int from, int to)
     const int last = to > 0 ? std::clamp(to, first, count) : count;
     for (int n = first; n <= last; ++n) {
         if (n > first && !device.newPage())
-            throw data::Failure(printError, QStringLiteral("Nie można rozpocząć nowej strony wydruku"));
+            throw UiErrors::cannotStartPage();
         paintEdges(painter, page, n, count);
         painter.save();
         const QRectF shown(0, (n - 1) * area.height(), area.width(), area.height());
@@ -118,7 +116,7 @@ int PrintOut::render(QPagedPaintDevice& device, int from, int to)
         painter.restore();
     }
     if (!painter.end())
-        throw data::Failure(printError, QStringLiteral("Wydruk się nie powiódł"));
+        throw UiErrors::printFailed();
     return count;
 }
 

@@ -112,7 +112,7 @@ const Rows& glyph(QChar c)
     const auto& table = glyphs();
     const auto it = table.find(c.unicode());
     if (it == table.end())
-        throw data::Failure(QStringLiteral("EStationSource"),
+        throw data::Failure(data::Failure::Code::Corrupt, QStringLiteral("EStationSource"),
                             QStringLiteral("The plan font has no character '%1'").arg(c));
     return it->second;
 }

@@ -70,7 +70,7 @@ QColor PlanPainter::colour(const QString& name)
         if (name == QLatin1String(n))
             return QColor(rgb);
     }
-    throw data::Failure(QStringLiteral("EStationSource"), QStringLiteral("No plan colour %1").arg(name));
+    throw data::Failure(data::Failure::Code::Corrupt, QStringLiteral("EStationSource"), QStringLiteral("No plan colour %1").arg(name));
 }
 
 void PlanPainter::drawTrack(QPainter& p, const PlanScript::Track& t)
@@ -205,7 +205,7 @@ QImage PlanPainter::paint(const PlanScript& plan)
 
     QImage indexed = image.convertToFormat(QImage::Format_Indexed8, colourTable(), Qt::ThresholdDither | Qt::AvoidDither);
     if (indexed.convertToFormat(QImage::Format_RGB32) != image)
-        throw data::Failure(QStringLiteral("EStationSource"), QStringLiteral("The plan holds a colour outside its palette"));
+        throw data::Failure(data::Failure::Code::Corrupt, QStringLiteral("EStationSource"), QStringLiteral("The plan holds a colour outside its palette"));
     // 96 dots per inch, whatever screen the tool runs on: the header says so.
     indexed.setDotsPerMeterX(3780);
     indexed.setDotsPerMeterY(3780);
@@ -216,7 +216,7 @@ void PlanPainter::write(const PlanScript& plan, const QString& path)
 {
     QImageWriter writer(path, "bmp");
     if (!writer.write(paint(plan)))
-        throw data::Failure(data::Failure::InOut, QStringLiteral("Cannot write %1: %2").arg(path, writer.errorString()));
+        throw data::Failure(data::Failure::Code::Io, data::Failure::InOut, QStringLiteral("Cannot write %1: %2").arg(path, writer.errorString()));
 }
 
 } // namespace station

@@ -16,7 +16,7 @@ namespace {
 
 data::Failure scriptError(const QString& file, int line, const QString& what)
 {
-    return data::Failure(QStringLiteral("EStationSource"), QStringLiteral("%1 line %2: %3").arg(file).arg(line).arg(what));
+    return data::Failure(data::Failure::Code::Corrupt, QStringLiteral("EStationSource"), QStringLiteral("%1 line %2: %3").arg(file).arg(line).arg(what));
 }
 
 // Words of a line; a double-quoted run is one word without its quotes.
@@ -59,7 +59,7 @@ PlanScript PlanScript::read(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw data::Failure(data::Failure::InOut, QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        throw data::Failure(data::Failure::Code::Io, data::Failure::InOut, QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
     return parse(QString::fromUtf8(file.readAll()), QFileInfo(path).fileName());
 }
 

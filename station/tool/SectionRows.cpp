@@ -12,7 +12,7 @@ namespace {
 
 data::Failure sourceError(const TextTable& table, int line, const QString& what)
 {
-    return data::Failure(QStringLiteral("EStationSource"),
+    return data::Failure(data::Failure::Code::Corrupt, QStringLiteral("EStationSource"),
                          QStringLiteral("%1 line %2: %3").arg(table.fileName()).arg(line).arg(what));
 }
 

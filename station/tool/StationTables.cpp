@@ -17,7 +17,7 @@ namespace {
 
 data::Failure valueError(const QString& table, int row, const data::DbfField& f, const QString& what)
 {
-    return data::Failure(QStringLiteral("EStationSource"),
+    return data::Failure(data::Failure::Code::Corrupt, QStringLiteral("EStationSource"),
                          QStringLiteral("%1 row %2, %3: %4").arg(table).arg(row).arg(f.name, what));
 }
 

@@ -19,7 +19,7 @@ QStringList cellsOf(const QString& line)
 
 data::Failure sourceError(const QString& file, int line, const QString& what)
 {
-    return data::Failure(QStringLiteral("EStationSource"), QStringLiteral("%1 line %2: %3").arg(file).arg(line).arg(what));
+    return data::Failure(data::Failure::Code::Corrupt, QStringLiteral("EStationSource"), QStringLiteral("%1 line %2: %3").arg(file).arg(line).arg(what));
 }
 
 } // namespace
@@ -28,7 +28,7 @@ TextTable TextTable::read(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw data::Failure(data::Failure::InOut, QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        throw data::Failure(data::Failure::Code::Io, data::Failure::InOut, QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
     TextTable table;
     table.fileName_ = QFileInfo(path).fileName();
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));

@@ -212,7 +212,7 @@ TEST(FailureBox, MessageGetsAFullStopAppendedAlways)
     };
     for (const auto& c : cases) {
         const auto seen = withModals([&] {
-            app::Guard::run([&] { throw data::Failure(QString::fromLatin1(data::Failure::Engine), QString::fromLatin1(c.message)); });
+            app::Guard::run([&] { throw data::Failure(data::Failure::Code::Statement, QString::fromLatin1(data::Failure::Engine), QString::fromLatin1(c.message)); });
         });
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].text.toStdString(), c.shown);
@@ -227,7 +227,7 @@ TEST(FailureBox, HandlerStopsAtTheFailingStep)
     withModals([&] {
         app::Guard::run([&] {
             steps.push_back(1);
-            throw data::Failure(QString::fromLatin1(data::Failure::Convert), QStringLiteral("'x' is not a valid integer value"));
+            throw data::Failure(data::Failure::Code::Convert, QString::fromLatin1(data::Failure::Convert), QStringLiteral("'x' is not a valid integer value"));
             steps.push_back(2);
         });
     });
@@ -254,13 +254,13 @@ TEST_F(ShellTest, TheFileChooserLeavesNoSettingsFileBehind)
 
 TEST(FatalText, NamesKindModuleAddressAndMessage)
 {
-    const data::Failure f(QString::fromLatin1(data::Failure::Engine), QStringLiteral("Table does not exist"));
+    const data::Failure f(data::Failure::Code::Statement, QString::fromLatin1(data::Failure::Engine), QStringLiteral("Table does not exist"));
     const QStringList lines = app::Guard::fatalText(f).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Exception EDBEngineError in module "))) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith(QLatin1Char('.')));
     EXPECT_EQ(lines[1], QStringLiteral("Table does not exist."));
-    const data::Failure dotted(QString::fromLatin1(data::Failure::Engine), QStringLiteral("Done."));
+    const data::Failure dotted(data::Failure::Code::Statement, QString::fromLatin1(data::Failure::Engine), QStringLiteral("Done."));
     EXPECT_EQ(app::Guard::fatalText(dotted).split(QLatin1Char('\n')).at(1), QStringLiteral("Done."));
 }
 

@@ -82,7 +82,7 @@ private:
 data::Table& TableWorker::table()
 {
     if (!table_)
-        throw data::Failure(QStringLiteral("worker"), QStringLiteral("no table is open"));
+        throw data::Failure(data::Failure::Code::Refused, QStringLiteral("worker"), QStringLiteral("no table is open"));
     return *table_;
 }
 
@@ -172,7 +172,7 @@ void TableWorker::lockByte(qint64 offset, short type)
     fl.l_start = off_t(offset);
     fl.l_len = 1;
     if (::fcntl(lockFd_, F_SETLK, &fl) != 0)
-        throw data::Failure(QStringLiteral("worker"), QStringLiteral("fcntl: ") + QString::fromLocal8Bit(strerror(errno)));
+        throw data::Failure(data::Failure::Code::Refused, QStringLiteral("worker"), QStringLiteral("fcntl: ") + QString::fromLocal8Bit(strerror(errno)));
 }
 
 QString TableWorker::run(const QStringList& words)
@@ -221,7 +221,7 @@ QString TableWorker::run(const QStringList& words)
     else if (command == QLatin1String("quit"))
         ::_exit(0);
     else
-        throw data::Failure(QStringLiteral("worker"), QStringLiteral("unknown command ") + command);
+        throw data::Failure(data::Failure::Code::Refused, QStringLiteral("worker"), QStringLiteral("unknown command ") + command);
     return QString();
 }
 

@@ -117,7 +117,7 @@ TEST(PageSearch, AFailureAfterSomeLinesListsTheirHitsThenTheMessage)
     const auto load = [](const QString& name, const texts::PageFile::LinesSink& sink) {
         if (name == QLatin1String("bad")) {
             sink({QStringLiteral("żółty przed błędem")});
-            throw data::Failure(QString::fromLatin1(data::Failure::InOut), QStringLiteral("File access denied"));
+            throw data::Failure(data::Failure::Code::Io, QString::fromLatin1(data::Failure::InOut), QStringLiteral("File access denied"));
         }
         sink({QStringLiteral("zolty")});
     };

@@ -30,7 +30,7 @@ protected:
             calls.push_back({newTab, strip.currentIndex()});
             allow = allowChange;
             if (fail)
-                throw data::Failure(QString::fromLatin1(data::Failure::InOut), QStringLiteral("File access denied"));
+                throw data::Failure(data::Failure::Code::Io, QString::fromLatin1(data::Failure::InOut), QStringLiteral("File access denied"));
         });
         strip.show();
     }
