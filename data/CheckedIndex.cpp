@@ -7,10 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/stat.h>
-#include <time.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace data {
@@ -23,9 +21,8 @@ constexpr qint64 kTimeStepNs = 50'000'000;
 
 qint64 nowNs()
 {
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 bool isPad(char c)
@@ -88,11 +85,17 @@ CheckedIndex::~CheckedIndex() = default;
 void CheckedIndex::open()
 {
     opened_ = true;
-    index_.reset();
     failure_.reset();
     try {
-        index_ = MdxIndex::open(path_, table_.fields(), true, table_.codePage());
+        std::unique_ptr<MdxIndex> fresh =
+            MdxIndex::open(path_, table_.fields(), true, table_.codePage(), table_.sharedFileSystem());
+        // The object stays the same: what file() handed out still holds.
+        if (index_)
+            *index_ = std::move(*fresh);
+        else
+            index_ = std::move(fresh);
     } catch (const Failure& f) {
+        index_.reset();
         failure_ = f;
     }
 }
@@ -101,15 +104,15 @@ void CheckedIndex::open()
 // missing (a file of that name in another letter case may come).
 CheckedIndex::IndexMarks CheckedIndex::indexMarks()
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path_).constData(), &st) != 0) {
+    FileSystem& fs = table_.fileSystem();
+    FileInfo file;
+    if (fs.info(path_, file) != 0) {
         const QFileInfo info(path_);
         path_ = resolveFileName(info.fileName(), info.path());
-        if (::stat(QFile::encodeName(path_).constData(), &st) != 0)
+        if (fs.info(path_, file) != 0)
             return {};
     }
-    return {qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size),
-            qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+    return {qint64(file.device), qint64(file.inode), file.size, file.changed};
 }
 
 void CheckedIndex::refresh(bool force)

@@ -1,6 +1,7 @@
 #include "data/DataSet.h"
 
 #include "data/DataSetErrors.h"
+#include "data/ScopeGuard.h"
 
 #include <numeric>
 
@@ -102,12 +103,9 @@ void DataSet::open()
     if (isActive())
         return;
     doOpen();
-    try {
-        bindFields();
-    } catch (...) {
-        doClose(); // a data set that cannot bind its fields stays closed
-        throw;
-    }
+    ScopeGuard close([this]() noexcept { doClose(); }); // a data set that cannot bind its fields stays closed
+    bindFields();
+    close.dismiss();
     modified_ = false;
     setState(State::Browse);
     const bool any = doFirst();

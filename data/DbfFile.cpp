@@ -15,10 +15,6 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -32,6 +28,9 @@ namespace data {
 namespace {
 
 using Identity = std::pair<quint64, quint64>;
+// Files are told apart by the file system they were opened through too: a
+// test that makes one fail keeps its own object for the file.
+using RegistryKey = std::pair<const FileSystem*, Identity>;
 
 // One object per file per process: data sets share it, so an append through
 // one is counted by the others at once. Every file holds the registry it is
@@ -39,7 +38,7 @@ using Identity = std::pair<quint64, quint64>;
 // the SQL engine lets its tables go only when the program's statics do.
 struct Registry {
     std::mutex mutex;
-    std::map<Identity, std::weak_ptr<DbfFile>> files;
+    std::map<RegistryKey, std::weak_ptr<DbfFile>> files;
 
     static std::shared_ptr<Registry> instance()
     {
@@ -93,10 +92,14 @@ QByteArray withRows(const QByteArray& header, const std::vector<DbfField>& field
 } // namespace
 
 struct DbfFile::Impl {
-    Impl(const QString& p) : path(p), name(QFileInfo(p).fileName()), file(p, name) {}
+    Impl(const QString& p, std::shared_ptr<FileSystem> system)
+        : path(p), name(QFileInfo(p).fileName()), fs(std::move(system)), file(*fs, p, name)
+    {
+    }
 
     QString path;
     QString name;
+    std::shared_ptr<FileSystem> fs;
     FileHandle file;
     DbfHeader header;
     CodePage codePage = CodePage::windows1250();
@@ -161,10 +164,10 @@ struct DbfFile::Impl {
     // saved what no one can read again.
     void requireAtPath() const
     {
-        struct stat st {};
-        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        FileInfo now;
+        if (fs->info(path, now) != 0)
             throw DbfErrors::writeRefused(name, QStringLiteral("the file was removed"));
-        if (Identity(st.st_dev, st.st_ino) != identity)
+        if (Identity(now.device, now.inode) != identity)
             throw DbfErrors::writeRefused(name, QStringLiteral("the file was replaced by another program"));
     }
 
@@ -187,17 +190,25 @@ struct DbfFile::Impl {
             file.write(at + first, was.constData() + first, end - first);
     }
 
-    void lockHeader()
+    // The header lock, held on an open file of its own for as long as the
+    // returned file is open: closing it drops the lock, which cannot fail.
+    std::unique_ptr<File> lockHeader()
     {
+        int error = 0;
+        std::unique_ptr<File> holder = fs->open(path, FileSystem::Mode::ReadWrite, error);
+        if (!holder)
+            throw DbfErrors::writeFailed(name, error);
+        FileInfo info;
+        if (holder->info(info) != 0 || Identity(info.device, info.inode) != identity)
+            throw DbfErrors::writeRefused(name, QStringLiteral("the file was replaced by another program"));
         const QDeadlineTimer deadline(kHeaderWaitMs);
-        while (!DbfFileLock::setLock(file.descriptor(), DbfFileLock::kHeaderOffset, F_WRLCK, name)) {
+        while (!DbfFileLock::setLock(*holder, DbfFileLock::kHeaderOffset, File::Lock::Exclusive, name)) {
             if (deadline.hasExpired())
                 throw DbfErrors::tableLocked(name);
             QThread::msleep(kHeaderRetryMs);
         }
+        return holder;
     }
-
-    void unlockHeader() { DbfFileLock::setLock(file.descriptor(), DbfFileLock::kHeaderOffset, F_UNLCK, name); }
 
     // The table as it was before an append of records from `first` on:
     // the count, then the end mark where it stood and nothing after it.
@@ -212,8 +223,8 @@ struct DbfFile::Impl {
         char mark = DbfHeader::kFileEnd;
         if (file.read(end, &mark, 1) == 1 && mark != DbfHeader::kFileEnd)
             file.write(end, &DbfHeader::kFileEnd, 1);
-        if (file.size() > end + 1 && ::ftruncate(file.descriptor(), off_t(end + 1)) != 0)
-            throw DbfErrors::writeFailed(name, errno);
+        if (file.size() > end + 1)
+            file.truncate(end + 1);
         count = first;
     }
 };
@@ -224,26 +235,27 @@ DbfFile::~DbfFile()
 {
     Registry& r = *d->registry;
     const std::lock_guard lock(r.mutex);
-    const auto it = r.files.find(d->identity);
+    const auto it = r.files.find(RegistryKey(d->fs.get(), d->identity));
     if (it != r.files.end() && it->second.expired())
         r.files.erase(it);
 }
 
-std::shared_ptr<DbfFile> DbfFile::open(const QString& path)
+std::shared_ptr<DbfFile> DbfFile::open(const QString& path, std::shared_ptr<FileSystem> fs)
 {
-    auto impl = std::make_unique<Impl>(path);
+    auto impl = std::make_unique<Impl>(path, std::move(fs));
     impl->identity = impl->file.identity();
     impl->registry = Registry::instance();
     Registry& r = *impl->registry;
     const std::lock_guard lock(r.mutex);
-    const auto it = r.files.find(impl->identity);
+    const RegistryKey key(impl->fs.get(), impl->identity);
+    const auto it = r.files.find(key);
     if (it != r.files.end()) {
         if (auto existing = it->second.lock())
             return existing;
     }
     impl->readHeader();
     std::shared_ptr<DbfFile> file(new DbfFile(std::move(impl)));
-    r.files[file->d->identity] = file;
+    r.files[key] = file;
     return file;
 }
 
@@ -258,18 +270,18 @@ void DbfFile::create(const QString& path, std::vector<DbfField> fields, const Db
                                          updated, name);
     if (!options.rows.empty())
         header = withRows(header, fields, options.rows, codePage, name);
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST)
+    FileSystem& fs = *options.fileSystem;
+    int error = 0;
+    std::unique_ptr<File> file = fs.open(path, FileSystem::Mode::Create, error);
+    if (error == EEXIST)
         throw DbfErrors::exists(name);
-    if (fd < 0)
-        throw DbfErrors::cannotCreateFile(name, errno);
-    const ssize_t written = ::write(fd, header.constData(), size_t(header.size()));
-    const int error = errno;
-    ::close(fd);
-    if (written != header.size()) {
-        QFile::remove(path);
-        throw DbfErrors::writeFailed(name, written < 0 ? error : ENOSPC);
+    if (!file)
+        throw DbfErrors::cannotCreateFile(name, error);
+    error = file->write(0, header.constData(), header.size());
+    file.reset();
+    if (error != 0) {
+        fs.remove(path); // what was made of it is no table; the write's failure is what the user reads
+        throw DbfErrors::writeFailed(name, error);
     }
 }
 
@@ -283,6 +295,8 @@ quint8 DbfFile::languageDriver() const { return d->header.languageDriver; }
 const CodePage& DbfFile::codePage() const { return d->codePage; }
 bool DbfFile::hasProductionIndex() const { return d->header.indexFlag != 0; }
 bool DbfFile::canWrite() const { return d->file.writable(); }
+FileSystem& DbfFile::fileSystem() const { return *d->fs; }
+const std::shared_ptr<FileSystem>& DbfFile::sharedFileSystem() const { return d->fs; }
 std::pair<quint64, quint64> DbfFile::identity() const { return d->identity; }
 
 int DbfFile::fieldIndex(const QString& name) const
@@ -454,46 +468,39 @@ quint32 DbfFile::appendRecords(const std::vector<QByteArray>& records, const Whi
         d->checkRecord(r);
     MdxIndex* index = indexForWrite();
     d->requireAtPath();
-    d->lockHeader();
-    quint32 first = 0;
+    const std::unique_ptr<File> headerLock = d->lockHeader();
+    const quint32 first = d->recount();
+    if (records.size() > std::numeric_limits<quint32>::max() - first)
+        throw DbfErrors::tableFull(d->name);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(records.size()) * d->header.recordLength + 1);
+    for (const QByteArray& r : records)
+        bytes += r;
+    bytes += DbfHeader::kFileEnd;
+    const quint32 count = first + quint32(records.size());
+    bool counted = false;
     try {
-        first = d->recount();
-        if (records.size() > std::numeric_limits<quint32>::max() - first)
-            throw DbfErrors::tableFull(d->name);
-        QByteArray bytes;
-        bytes.reserve(qsizetype(records.size()) * d->header.recordLength + 1);
-        for (const QByteArray& r : records)
-            bytes += r;
-        bytes += DbfHeader::kFileEnd;
-        const quint32 count = first + quint32(records.size());
-        bool counted = false;
-        try {
-            // Records and end mark reach the disk before the count that commits them.
-            d->file.write(d->offsetOf(first), bytes.constData(), bytes.size());
-            d->file.barrier();
-            d->writeCount(count);
-            counted = true;
-            d->writeDate();
-            d->count = count;
-            if (index) {
-                std::vector<const char*> written;
-                for (size_t i = 0; i < records.size(); ++i) {
-                    index->recordChanged(first + quint32(i), nullptr, records[i].constData());
-                    written.push_back(records[i].constData());
-                }
-                d->index->wrote(written);
+        // Records and end mark reach the disk before the count that commits them.
+        d->file.write(d->offsetOf(first), bytes.constData(), bytes.size());
+        d->file.barrier();
+        d->writeCount(count);
+        counted = true;
+        d->writeDate();
+        d->count = count;
+        if (index) {
+            std::vector<const char*> written;
+            for (size_t i = 0; i < records.size(); ++i) {
+                index->recordChanged(first + quint32(i), nullptr, records[i].constData());
+                written.push_back(records[i].constData());
             }
-        } catch (const Failure& f) {
-            // Keys an index took for records taken back are dropped by the next open's repair.
-            undoAndThrow(f, [&] { d->takeBackAppend(first, counted); });
+            d->index->wrote(written);
         }
-        if (whileLocked)
-            whileLocked(first);
-    } catch (...) {
-        d->unlockHeader();
-        throw;
+    } catch (const Failure& f) {
+        // Keys an index took for records taken back are dropped by the next open's repair.
+        undoAndThrow(f, [&] { d->takeBackAppend(first, counted); });
     }
-    d->unlockHeader();
+    if (whileLocked)
+        whileLocked(first);
     return first;
 }
 

@@ -3,6 +3,7 @@
 #include "data/CodePage.h"
 #include "data/DbfCodec.h"
 #include "data/DbfField.h"
+#include "data/FileSystem.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -35,19 +36,22 @@ struct DbfCreateOptions {
     // QVariant blank), so that no later append stamps another date. With
     // indexedFields, make the index from these records before any other use.
     std::vector<QVariantList> rows;
+    // Where the file is made; a test gives one that fails.
+    std::shared_ptr<FileSystem> fileSystem = FileSystem::standard();
 };
 
 // One dBase table file (dBase III/IV or 7). There is one DbfFile object per file
-// per process (files are told apart by device and inode, so two spellings or
-// a link share it, and a file replaced on disk gets a new one), shared by
-// every data set over that file; each data set keeps its own position.
+// per process and file system it is opened through (files are told apart by
+// device and inode, so two spellings or a link share it, and a file replaced
+// on disk gets a new one), shared by every data set over that file; each data
+// set keeps its own position.
 // Record numbers are 0-based here (dBase counts from 1).
 // Every failure is a data::Failure whose message names the file.
 //
 // Record locks belong to the data sets (DbfFileLock): open-file-description
-// locks exclude per descriptor, so each data set takes them on a descriptor
-// of its own. Appends take the header lock here, for the length of the
-// append: they re-read the count, write the records and the end mark, then
+// locks exclude per open file, so each data set takes them on an open file
+// of its own. Appends take the header lock here, on an open file of their
+// own, for the length of the append: they re-read the count, write the records and the end mark, then
 // the count, then the index.
 //
 // A write that fails puts back what it changed before it throws, so a
@@ -59,8 +63,10 @@ class DbfFile {
 public:
     // The shared object for the file at `path` (an existing path, already
     // resolved for letter case). Opens it read/write when the file allows it,
-    // read-only otherwise.
-    static std::shared_ptr<DbfFile> open(const QString& path);
+    // read-only otherwise. Every read and write, and those of the file's
+    // index, goes through `fs`.
+    static std::shared_ptr<DbfFile> open(const QString& path,
+                                         std::shared_ptr<FileSystem> fs = FileSystem::standard());
 
     // Writes a new empty table at `path` with `fields` (name, type, width,
     // decimals; offsets and kinds are worked out). An existing file is never
@@ -85,6 +91,9 @@ public:
     const CodePage& codePage() const;
     bool hasProductionIndex() const; // header byte 28
     bool canWrite() const; // the file was opened for writing
+    // What the file was opened through; its index and locks use it too.
+    FileSystem& fileSystem() const;
+    const std::shared_ptr<FileSystem>& sharedFileSystem() const;
     // Device and inode of the file as opened.
     std::pair<quint64, quint64> identity() const;
 

@@ -2,67 +2,59 @@
 
 #include "data/DbfErrors.h"
 #include "data/DbfFile.h"
-#include "data/Failure.h"
-
-#include <QFile>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace data {
 
-bool DbfFileLock::setLock(int fd, qint64 offset, short type, const QString& name)
+bool DbfFileLock::setLock(File& file, qint64 offset, File::Lock kind, const QString& name)
 {
-    struct flock fl {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(offset);
-    fl.l_len = 1;
-    for (;;) {
-        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
-            return true;
-        if (errno == EINTR)
-            continue;
-        if (errno == EAGAIN || errno == EACCES)
-            return false;
-        throw DbfErrors::cannotOpen(name, errno);
-    }
+    const int error = file.lock(offset, 1, kind);
+    if (error == EAGAIN)
+        return false;
+    if (error != 0)
+        throw DbfErrors::cannotOpen(name, error);
+    return true;
 }
 
-DbfFileLock::DbfFileLock(const DbfFile& file) : name_(file.fileName())
+DbfFileLock::DbfFileLock(const DbfFile& file)
+    : fs_(file.sharedFileSystem()), path_(file.path()), name_(file.fileName()), identity_(file.identity())
 {
-    fd_ = ::open(QFile::encodeName(file.path()).constData(), O_RDWR | O_CLOEXEC);
-    if (fd_ < 0)
-        throw DbfErrors::cannotOpen(name_, errno);
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || std::pair<quint64, quint64>(st.st_dev, st.st_ino) != file.identity()) {
-        ::close(fd_);
+    openFile();
+}
+
+void DbfFileLock::openFile()
+{
+    int error = 0;
+    std::unique_ptr<File> opened = fs_->open(path_, FileSystem::Mode::ReadWrite, error);
+    if (!opened)
+        throw DbfErrors::cannotOpen(name_, error);
+    FileInfo info;
+    if (opened->info(info) != 0 || std::pair(info.device, info.inode) != identity_)
         throw DbfErrors::replaced(name_);
-    }
+    file_ = std::move(opened);
 }
 
-DbfFileLock::~DbfFileLock()
-{
-    ::close(fd_);
-}
+DbfFileLock::~DbfFileLock() = default;
 
 void DbfFileLock::lock(quint32 recno)
 {
     if (held_ == qint64(recno))
         return;
     unlock();
-    if (!setLock(fd_, recordOffset(recno), F_WRLCK, name_))
+    if (!file_)
+        openFile();
+    if (!setLock(*file_, recordOffset(recno), File::Lock::Exclusive, name_))
         throw DbfErrors::recordLocked(name_);
     held_ = recno;
 }
 
-void DbfFileLock::unlock()
+void DbfFileLock::unlock() noexcept
 {
     if (held_ < 0)
         return;
-    setLock(fd_, recordOffset(quint32(held_)), F_UNLCK, name_);
+    if (file_->lock(recordOffset(quint32(held_)), 1, File::Lock::Unlock) != 0)
+        file_.reset();
     held_ = -1;
 }
 

@@ -5,6 +5,7 @@
 #include "data/DbfModule.h"
 #include "data/EngineErrors.h"
 #include "data/FileLookup.h"
+#include "data/FileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@
 
 #include <sqlite3.h>
 
-#include <sys/stat.h>
 
 namespace data {
 
@@ -68,10 +68,10 @@ QString tablePath(const QString& table)
 // Device and inode, {0, 0} when there is no such file.
 std::pair<quint64, quint64> identityOf(const QString& path)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    FileInfo info;
+    if (FileSystem::standard()->info(path, info) != 0 || !info.regular)
         return {0, 0};
-    return {quint64(st.st_dev), quint64(st.st_ino)};
+    return {info.device, info.inode};
 }
 } // namespace
 

@@ -1,83 +1,60 @@
 #include "data/FileHandle.h"
 
 #include "data/DbfErrors.h"
-
-#include <QFile>
+#include "data/DbfFileLock.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace data {
 
-namespace {
-
-struct stat statOf(int fd, const QString& name)
+FileHandle::FileHandle(FileSystem& fs, const QString& path, const QString& name) : name_(name)
 {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        throw DbfErrors::readFailed(name, errno);
-    return st;
-}
-
-} // namespace
-
-FileHandle::FileHandle(const QString& path, const QString& name) : name_(name)
-{
-    const QByteArray native = QFile::encodeName(path);
-    fd_ = ::open(native.constData(), O_RDWR | O_CLOEXEC);
-    writable_ = fd_ >= 0;
-    if (fd_ < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
-        fd_ = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
+    int error = 0;
+    file_ = fs.open(path, FileSystem::Mode::ReadWrite, error);
+    writable_ = file_ != nullptr;
+    if (!file_ && (error == EACCES || error == EROFS || error == EPERM))
+        file_ = fs.open(path, FileSystem::Mode::Read, error);
+    if (!file_) {
+        if (error == ENOENT || error == ENOTDIR)
             throw DbfErrors::missing(name_);
-        if (errno == EISDIR)
+        if (error == EISDIR)
             throw DbfErrors::notAFile(name_);
-        throw DbfErrors::cannotOpen(name_, errno);
+        throw DbfErrors::cannotOpen(name_, error);
     }
-    if (!S_ISREG(statOf(fd_, name_).st_mode)) {
-        ::close(fd_);
+    if (!info().regular)
         throw DbfErrors::notAFile(name_);
-    }
 }
 
-FileHandle::~FileHandle()
+FileInfo FileHandle::info() const
 {
-    ::close(fd_);
+    FileInfo info;
+    if (const int error = file_->info(info))
+        throw DbfErrors::readFailed(name_, error);
+    return info;
 }
 
 std::pair<quint64, quint64> FileHandle::identity() const
 {
-    const struct stat st = statOf(fd_, name_);
-    return {quint64(st.st_dev), quint64(st.st_ino)};
+    const FileInfo i = info();
+    return {i.device, i.inode};
 }
 
 qint64 FileHandle::size() const
 {
-    return qint64(statOf(fd_, name_).st_size);
+    return info().size;
 }
 
 std::pair<qint64, qint64> FileHandle::sizeAndTime() const
 {
-    const struct stat st = statOf(fd_, name_);
-    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    const FileInfo i = info();
+    return {i.size, i.changed};
 }
 
 qint64 FileHandle::read(qint64 offset, char* buffer, qint64 size) const
 {
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd_, buffer + done, size_t(size - done), off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw DbfErrors::readFailed(name_, errno);
-        if (n == 0)
-            break;
-        done += n;
-    }
+    const qint64 done = file_->read(offset, buffer, size);
+    if (done < 0)
+        throw DbfErrors::readFailed(name_, int(-done));
     return done;
 }
 
@@ -85,21 +62,25 @@ void FileHandle::write(qint64 offset, const char* buffer, qint64 size)
 {
     if (!writable_)
         throw DbfErrors::readOnly(name_);
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::pwrite(fd_, buffer + done, size_t(size - done), off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw DbfErrors::writeFailed(name_, n < 0 ? errno : EIO);
-        done += n;
-    }
+    if (const int error = file_->write(offset, buffer, size))
+        throw DbfErrors::writeFailed(name_, error);
 }
 
 void FileHandle::barrier()
 {
-    if (::fdatasync(fd_) != 0 && errno != EINVAL)
-        throw DbfErrors::writeFailed(name_, errno);
+    if (const int error = file_->sync())
+        throw DbfErrors::writeFailed(name_, error);
+}
+
+void FileHandle::truncate(qint64 size)
+{
+    if (const int error = file_->truncate(size))
+        throw DbfErrors::writeFailed(name_, error);
+}
+
+bool FileHandle::lock(qint64 offset, File::Lock kind)
+{
+    return DbfFileLock::setLock(*file_, offset, kind, name_);
 }
 
 } // namespace data

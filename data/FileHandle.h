@@ -1,25 +1,24 @@
 #pragma once
 
+#include "data/FileSystem.h"
+
 #include <QString>
 
+#include <memory>
 #include <utility>
 
 namespace data {
 
-// An open file descriptor with positioned reads and writes. Reads and writes
-// never move a shared file offset, so several readers of one descriptor do not
+// An open table file with positioned reads and writes. Reads and writes
+// never move a shared file offset, so several readers of one file do not
 // disturb each other. Failures are data::Failure naming `name`.
 class FileHandle {
 public:
     // Opens `path` read/write when the file allows it, read-only otherwise.
     // A missing file and other open failures throw.
-    FileHandle(const QString& path, const QString& name);
-    ~FileHandle();
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
+    FileHandle(FileSystem& fs, const QString& path, const QString& name);
 
     bool writable() const { return writable_; }
-    int descriptor() const { return fd_; }
     // Device and inode: the same file however it was named.
     std::pair<quint64, quint64> identity() const;
     qint64 size() const;
@@ -33,10 +32,16 @@ public:
     void write(qint64 offset, const char* buffer, qint64 size);
     // Data written so far reaches the disk before anything written later.
     void barrier();
+    void truncate(qint64 size);
+    // Sets (Exclusive) or drops (Unlock) the one-byte lock at `offset`,
+    // without waiting. False when another open file holds it.
+    bool lock(qint64 offset, File::Lock kind);
 
 private:
+    FileInfo info() const;
+
     QString name_;
-    int fd_ = -1;
+    std::unique_ptr<File> file_;
     bool writable_ = false;
 };
 

@@ -1,22 +1,18 @@
 #include "data/MdxFile.h"
 
 #include "data/MdxErrors.h"
+#include "data/ScopeGuard.h"
 
 #include <QDate>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
-#include <ctime>
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <chrono>
 
 namespace data {
 
@@ -48,12 +44,6 @@ quint32 u32(const QByteArray& b, int at)
 
 } // namespace
 
-MdxFile::Cache::~Cache()
-{
-    if (descriptor >= 0)
-        ::close(descriptor);
-}
-
 void MdxFile::Cache::forget()
 {
     device = inode = size = changed = -1;
@@ -63,37 +53,29 @@ void MdxFile::Cache::forget()
     leaves.clear();
 }
 
-MdxFile::MdxFile(const QString& path, Mode mode, Cache* cache) : path_(path), cache_(cache)
+MdxFile::MdxFile(FileSystem& fs, const QString& path, Mode mode, Cache* cache) : fs_(fs), path_(path), cache_(cache)
 {
     openLocked(mode);
-    try {
-        readHeader();
-    } catch (...) {
-        closeOnFailure();
-        throw;
-    }
+    ScopeGuard closeOnFailure([this]() noexcept { drop(); });
+    readHeader();
+    closeOnFailure.dismiss();
 }
 
+// Closing a file drops its lock; a kept one is unlocked instead.
 MdxFile::~MdxFile()
 {
-    if (!keeper_) {
-        ::close(fd_); // closing the descriptor also drops its lock
-        return;
-    }
-    struct flock fl {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    if (::fcntl(fd_, F_OFD_SETLK, &fl) != 0)
-        closeOnFailure(); // a descriptor that cannot drop its lock goes, and the lock with it
+    if (keeper_ && file_->lock(0, 0, File::Lock::Unlock) != 0)
+        drop(); // a file that cannot drop its lock goes, and the lock with it
 }
 
-// A kept descriptor that failed is not kept.
-void MdxFile::closeOnFailure()
+// A kept file that failed is not kept.
+void MdxFile::drop() noexcept
 {
     if (keeper_)
-        keeper_->descriptor = -1;
+        keeper_->file.reset();
     keeper_ = nullptr;
-    ::close(fd_);
+    owned_.reset();
+    file_ = nullptr;
 }
 
 QString MdxFile::name() const
@@ -111,85 +93,86 @@ void MdxFile::damaged(const QString& detail) const
 // again on the new one.
 void MdxFile::openLocked(Mode mode)
 {
-    const QByteArray native = QFile::encodeName(path_);
     const QDeadlineTimer deadline(kLockWaitMs);
     for (;;) {
         keeper_ = mode == Mode::Read ? cache_ : nullptr;
-        fd_ = keeper_ && keeper_->descriptor >= 0
-            ? keeper_->descriptor
-            : ::open(native.constData(), (mode == Mode::Write ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-        if (fd_ < 0 && (errno == ENOENT || errno == ENOTDIR))
-            throw MdxErrors::missing(name());
-        if (fd_ < 0)
-            throw MdxErrors::cannotOpen(name(), errno);
-        if (keeper_)
-            keeper_->descriptor = fd_;
+        if (keeper_ && keeper_->file) {
+            file_ = keeper_->file.get();
+        } else {
+            int error = 0;
+            std::unique_ptr<File> opened =
+                fs_.open(path_, mode == Mode::Write ? FileSystem::Mode::ReadWrite : FileSystem::Mode::Read, error);
+            if (!opened && (error == ENOENT || error == ENOTDIR))
+                throw MdxErrors::missing(name());
+            if (!opened)
+                throw MdxErrors::cannotOpen(name(), error);
+            file_ = opened.get();
+            (keeper_ ? keeper_->file : owned_) = std::move(opened);
+        }
         while (!lock(mode)) {
             if (deadline.hasExpired()) {
-                closeOnFailure();
+                drop();
                 throw MdxErrors::locked(name());
             }
             QThread::msleep(kLockRetryMs);
         }
         // The size once the lock is held: a writer may have grown the file.
-        struct stat st {};
-        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-            closeOnFailure();
+        FileInfo info;
+        if (file_->info(info) != 0 || !info.regular) {
+            drop();
             throw MdxErrors::cannotOpen(name(), EISDIR);
         }
-        size_ = qint64(st.st_size);
-        if (stillAtPath(quint64(st.st_dev), quint64(st.st_ino))) {
-            takeCache(mode, st);
+        size_ = info.size;
+        if (stillAtPath(info.device, info.inode)) {
+            takeCache(mode, info);
             return;
         }
-        closeOnFailure();
+        drop();
     }
 }
 
 // A read keeps using the cache while the file is the one it was filled from,
 // unchanged; a write, or a change too recent to be sure of, empties it.
-void MdxFile::takeCache(Mode mode, const struct stat& st)
+void MdxFile::takeCache(Mode mode, const FileInfo& info)
 {
     if (!cache_)
         return;
-    const qint64 changed = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    const qint64 changed = info.changed;
     Cache& c = *cache_;
-    if (mode == Mode::Read && c.device == qint64(st.st_dev) && c.inode == qint64(st.st_ino) && c.size == size_
+    if (mode == Mode::Read && c.device == qint64(info.device) && c.inode == qint64(info.inode) && c.size == size_
         && c.changed == changed)
         return;
     c.forget();
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    if (mode == Mode::Write || qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec - changed < kTimeStepNs) {
+    const qint64 now =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    if (mode == Mode::Write || now - changed < kTimeStepNs) {
         cache_ = nullptr;
         return;
     }
-    c.device = qint64(st.st_dev);
-    c.inode = qint64(st.st_ino);
+    c.device = qint64(info.device);
+    c.inode = qint64(info.inode);
     c.size = size_;
     c.changed = changed;
 }
 
+// The whole file, shared to read, exclusive to write.
 bool MdxFile::lock(Mode mode)
 {
-    struct flock fl {};
-    fl.l_type = mode == Mode::Write ? F_WRLCK : F_RDLCK;
-    fl.l_whence = SEEK_SET;
-    if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0)
+    const int error = file_->lock(0, 0, mode == Mode::Write ? File::Lock::Exclusive : File::Lock::Shared);
+    if (error == 0)
         return true;
-    if (errno == EAGAIN || errno == EACCES || errno == EINTR)
+    if (error == EAGAIN)
         return false;
-    const int error = errno;
-    closeOnFailure();
+    drop();
     throw MdxErrors::cannotOpen(name(), error);
 }
 
 bool MdxFile::stillAtPath(quint64 device, quint64 inode) const
 {
-    struct stat named {};
-    if (::stat(QFile::encodeName(path_).constData(), &named) != 0)
+    FileInfo named;
+    if (fs_.info(path_, named) != 0)
         return false;
-    return quint64(named.st_dev) == device && quint64(named.st_ino) == inode;
+    return named.device == device && named.inode == inode;
 }
 
 void MdxFile::readHeader()
@@ -234,30 +217,17 @@ void MdxFile::setTagEntry(int slot, const QByteArray& entry)
 
 void MdxFile::readAt(qint64 offset, char* out, qint64 size) const
 {
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd_, out + done, size_t(size - done), off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw MdxErrors::readFailed(name(), errno);
-        if (n == 0)
-            damaged(QStringLiteral("the file ends inside a page"));
-        done += n;
-    }
+    const qint64 done = file_->read(offset, out, size);
+    if (done < 0)
+        throw MdxErrors::readFailed(name(), int(-done));
+    if (done < size)
+        damaged(QStringLiteral("the file ends inside a page"));
 }
 
 void MdxFile::writeAt(qint64 offset, const char* bytes, qint64 size)
 {
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::pwrite(fd_, bytes + done, size_t(size - done), off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw MdxErrors::writeFailed(name(), QString::fromLocal8Bit(std::strerror(errno)));
-        done += n;
-    }
+    if (const int error = file_->write(offset, bytes, size))
+        throw MdxErrors::writeFailed(name(), error);
     size_ = std::max(size_, offset + size);
 }
 
@@ -352,8 +322,8 @@ void MdxFile::rewrite(const QByteArray& content, const std::vector<quint32>& hea
     for (const auto& [start, end] : kept)
         writeAt(start, content.constData() + start, end - start);
     if (size_ > content.size()) {
-        if (::ftruncate(fd_, off_t(content.size())) != 0)
-            throw MdxErrors::writeFailed(name(), QString::fromLocal8Bit(std::strerror(errno)));
+        if (const int error = file_->truncate(content.size()))
+            throw MdxErrors::writeFailed(name(), error);
         size_ = content.size();
     }
     header_ = content.left(kHeaderSize);
@@ -361,17 +331,50 @@ void MdxFile::rewrite(const QByteArray& content, const std::vector<quint32>& hea
     headerChanged_ = false;
 }
 
-void MdxFile::save(const QString& path, const QByteArray& content)
+namespace {
+
+// Writes `content` over the file at `path` in place, shortening it to fit:
+// for a folder where no new file can be made.
+void saveInPlace(FileSystem& fs, const QString& path, const QByteArray& content, const QString& name)
 {
-    const QFileInfo old(path);
-    QSaveFile out(path);
-    out.setDirectWriteFallback(true);
-    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size())
-        throw MdxErrors::writeFailed(old.fileName(), out.errorString());
-    if (old.exists())
-        out.setPermissions(old.permissions());
-    if (!out.commit())
-        throw MdxErrors::writeFailed(old.fileName(), out.errorString());
+    int error = 0;
+    const std::unique_ptr<File> out = fs.open(path, FileSystem::Mode::ReadWrite, error);
+    if (!out)
+        throw MdxErrors::writeFailed(name, error);
+    if ((error = out->write(0, content.constData(), content.size())) || (error = out->truncate(content.size()))
+        || (error = out->sync()))
+        throw MdxErrors::writeFailed(name, error);
+}
+
+} // namespace
+
+void MdxFile::save(FileSystem& fs, const QString& path, const QByteArray& content)
+{
+    const QString name = QFileInfo(path).fileName();
+    FileInfo old;
+    const bool replacing = fs.info(path, old) == 0;
+    int error = 0;
+    QString temporary;
+    std::unique_ptr<File> out;
+    do {
+        temporary = path + QStringLiteral(".%1").arg(QRandomGenerator::system()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+        out = fs.open(temporary, FileSystem::Mode::Create, error);
+    } while (!out && error == EEXIST);
+    if (!out && error == EACCES && replacing)
+        return saveInPlace(fs, path, content, name);
+    if (!out)
+        throw MdxErrors::writeFailed(name, error);
+    ScopeGuard removeTemporary([&]() noexcept {
+        out.reset();
+        fs.remove(temporary);
+    });
+    if ((error = out->write(0, content.constData(), content.size())) || (error = out->sync())
+        || (replacing && (error = out->setPermissions(old.permissions))))
+        throw MdxErrors::writeFailed(name, error);
+    out.reset();
+    if ((error = fs.rename(temporary, path)))
+        throw MdxErrors::writeFailed(name, error);
+    removeTemporary.dismiss();
 }
 
 } // namespace data

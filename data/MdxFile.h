@@ -1,13 +1,13 @@
 #pragma once
 
+#include "data/FileSystem.h"
 #include "data/MdxNode.h"
-
-#include <sys/stat.h>
 
 #include <QByteArray>
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -26,19 +26,19 @@ public:
     static constexpr int kTagTable = 544;
 
     // What the reads of one index keep from one operation to the next: the
-    // descriptor, and the file header, pages and their unpacked nodes for as
+    // open file, and the file header, pages and their unpacked nodes for as
     // long as the file is the same and unchanged since a moment old enough
     // that its time of change shows any change after it (file systems keep
     // that time in steps of a few milliseconds). A write empties it.
     class Cache {
     public:
         Cache() = default;
-        ~Cache();
+        ~Cache() = default;
         Cache(const Cache&) = delete;
         Cache& operator=(const Cache&) = delete;
-        void forget(); // all but the descriptor
+        void forget(); // all but the open file
 
-        int descriptor = -1; // open for reading, locked only within an operation
+        std::unique_ptr<File> file; // open for reading, locked only within an operation
         qint64 device = -1, inode = -1, size = -1, changed = -1;
         QByteArray header;
         std::map<quint32, QByteArray> pages;
@@ -47,7 +47,7 @@ public:
     };
 
     // `cache`: kept by the index between operations; reads use it.
-    MdxFile(const QString& path, Mode mode, Cache* cache = nullptr);
+    MdxFile(FileSystem& fs, const QString& path, Mode mode, Cache* cache = nullptr);
     ~MdxFile();
     MdxFile(const MdxFile&) = delete;
     MdxFile& operator=(const MdxFile&) = delete;
@@ -86,7 +86,7 @@ public:
     // that a crash leaves either the old index or the new one. An operation
     // holding the old file's lock keeps it until its end; those waiting for
     // it then open the new file.
-    static void save(const QString& path, const QByteArray& content);
+    static void save(FileSystem& fs, const QString& path, const QByteArray& content);
 
     // The file's name, as messages give it.
     QString name() const;
@@ -94,18 +94,20 @@ public:
 
 private:
     void openLocked(Mode mode);
-    void takeCache(Mode mode, const struct stat& st);
-    void closeOnFailure();
+    void takeCache(Mode mode, const FileInfo& info);
+    void drop() noexcept;
     bool lock(Mode mode);
     bool stillAtPath(quint64 device, quint64 inode) const;
     void readHeader();
     void readAt(qint64 offset, char* out, qint64 size) const;
     void writeAt(qint64 offset, const char* bytes, qint64 size);
 
+    FileSystem& fs_;
     QString path_;
     Cache* cache_ = nullptr; // null when this operation may not use it
-    int fd_ = -1;
-    Cache* keeper_ = nullptr; // whose descriptor fd_ is, if any
+    File* file_ = nullptr;
+    std::unique_ptr<File> owned_; // file_, when no cache keeps it
+    Cache* keeper_ = nullptr; // whose file file_ is, if any
     qint64 size_ = 0;
     QByteArray header_;
     int pageSize_ = 1024;

@@ -55,6 +55,7 @@ std::vector<MdxEntry> sorted(std::vector<MdxEntry> entries, const MdxKey& key)
 } // namespace
 
 struct MdxIndex::Impl {
+    std::shared_ptr<FileSystem> fs; // outlives the file the cache keeps
     QString path;
     QString name;
     std::vector<DbfField> fields;
@@ -183,16 +184,18 @@ MdxIndex::MdxIndex(std::unique_ptr<Impl> impl) : d(std::move(impl))
 }
 
 MdxIndex::~MdxIndex() = default;
+MdxIndex& MdxIndex::operator=(MdxIndex&&) noexcept = default;
 
 std::unique_ptr<MdxIndex> MdxIndex::open(const QString& path, const std::vector<DbfField>& fields, bool checkedNext,
-                                         const CodePage& codePage)
+                                         const CodePage& codePage, std::shared_ptr<FileSystem> fs)
 {
     auto impl = std::make_unique<Impl>();
+    impl->fs = std::move(fs);
     impl->path = path;
     impl->name = QFileInfo(path).fileName();
     impl->fields = fields;
     impl->codePage = codePage;
-    MdxFile file(path, MdxFile::Mode::Read);
+    MdxFile file(*impl->fs, path, MdxFile::Mode::Read);
     std::vector<MdxTag> heads = impl->readTags(file, true);
     if (!checkedNext) {
         for (MdxTag& h : heads)
@@ -224,7 +227,7 @@ MdxBuilder::Content MdxIndex::Impl::newTag(const QString& file, const std::vecto
 }
 
 void MdxIndex::create(const QString& path, const std::vector<DbfField>& fields, const QStringList& tagFields,
-                      const std::vector<QByteArray>& records, quint8 languageDriver, QDate made)
+                      const std::vector<QByteArray>& records, quint8 languageDriver, QDate made, FileSystem& fs)
 {
     const QFileInfo info(path);
     std::vector<MdxBuilder::Content> tags;
@@ -238,7 +241,7 @@ void MdxIndex::create(const QString& path, const std::vector<DbfField>& fields, 
     if (tags.size() > kMaxTags)
         throw MdxErrors::cannotIndex(info.fileName(), tagFields.last(), QStringLiteral("an index holds %1 tags at most").arg(kMaxTags));
     const QByteArray header = MdxBuilder::freshHeader(info.completeBaseName(), languageDriver, made);
-    MdxFile::save(path, MdxBuilder::build(header, std::move(tags), kPageSize, made));
+    MdxFile::save(fs, path, MdxBuilder::build(header, std::move(tags), kPageSize, made));
 }
 
 const QString& MdxIndex::path() const
@@ -263,7 +266,7 @@ int MdxIndex::tagForField(const QString& fieldName) const
 
 std::vector<quint32> MdxIndex::find(int tag, const QVariant& key) const
 {
-    MdxFile file(d->path, MdxFile::Mode::Read, &d->cache);
+    MdxFile file(*d->fs, d->path, MdxFile::Mode::Read, &d->cache);
     std::vector<MdxTag> heads = d->readTags(file);
     if (tag < 0 || size_t(tag) >= heads.size())
         throw MdxErrors::noSuchTag(d->name, tag);
@@ -278,7 +281,7 @@ std::vector<quint32> MdxIndex::find(int tag, const QVariant& key) const
 
 std::vector<quint32> MdxIndex::range(int tag, const QByteArray& from, const QByteArray& to) const
 {
-    MdxFile file(d->path, MdxFile::Mode::Read, &d->cache);
+    MdxFile file(*d->fs, d->path, MdxFile::Mode::Read, &d->cache);
     std::vector<MdxTag> heads = d->readTags(file);
     if (tag < 0 || size_t(tag) >= heads.size())
         throw MdxErrors::noSuchTag(d->name, tag);
@@ -290,7 +293,7 @@ std::vector<quint32> MdxIndex::range(int tag, const QByteArray& from, const QByt
 
 std::vector<quint32> MdxIndex::walk(int tag) const
 {
-    MdxFile file(d->path, MdxFile::Mode::Read, &d->cache);
+    MdxFile file(*d->fs, d->path, MdxFile::Mode::Read, &d->cache);
     std::vector<MdxTag> heads = d->readTags(file);
     if (tag < 0 || size_t(tag) >= heads.size())
         throw MdxErrors::noSuchTag(d->name, tag);
@@ -319,7 +322,7 @@ void MdxIndex::requireWritable() const
 void MdxIndex::recordChanged(quint32 recno, const char* before, const char* after)
 {
     requireWritable();
-    MdxFile file(d->path, MdxFile::Mode::Write, &d->cache);
+    MdxFile file(*d->fs, d->path, MdxFile::Mode::Write, &d->cache);
     std::vector<MdxTag> heads = d->readTags(file, true);
     requireWritable();
     std::vector<std::unique_ptr<MdxTree>> trees;
@@ -342,7 +345,7 @@ void MdxIndex::recordChanged(quint32 recno, const char* before, const char* afte
 
 std::vector<bool> MdxIndex::check(const RecordReader& records) const
 {
-    MdxFile file(d->path, MdxFile::Mode::Read);
+    MdxFile file(*d->fs, d->path, MdxFile::Mode::Read);
     std::vector<MdxTag> heads = d->readTags(file);
     const std::vector<std::vector<MdxEntry>> keys = d->keysOf(heads, records);
     std::vector<bool> agree(heads.size(), false);
@@ -355,7 +358,7 @@ bool MdxIndex::repair(const RecordReader& records)
 {
     if (d->writeRefusal())
         return false;
-    MdxFile file(d->path, MdxFile::Mode::Write, &d->cache);
+    MdxFile file(*d->fs, d->path, MdxFile::Mode::Write, &d->cache);
     std::vector<MdxTag> heads = d->readTags(file, true);
     if (d->writeRefusal())
         return false;
@@ -377,7 +380,7 @@ bool MdxIndex::repair(const RecordReader& records)
 
 bool MdxIndex::agreesWith(const RecordReader& records) const
 {
-    MdxFile file(d->path, MdxFile::Mode::Read);
+    MdxFile file(*d->fs, d->path, MdxFile::Mode::Read);
     std::vector<MdxTag> heads = d->readTags(file);
     const std::vector<std::vector<MdxEntry>> keys = d->keysOf(heads, records);
     if (!file.countsEveryPage())

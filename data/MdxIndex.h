@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CodePage.h"
+#include "data/FileSystem.h"
 
 #include <QDate>
 #include <QString>
@@ -55,9 +56,11 @@ public:
     // and repair() rebuilds it. Only a damaged header or tag table, which
     // name what to build, throws.
     // `codePage` is the table's: a text looked for is a key in its bytes.
+    // Every read and write of the file goes through `fs`.
     static std::unique_ptr<MdxIndex> open(const QString& path, const std::vector<DbfField>& fields,
                                           bool checkedNext = false,
-                                          const CodePage& codePage = CodePage::windows1250());
+                                          const CodePage& codePage = CodePage::windows1250(),
+                                          std::shared_ptr<FileSystem> fs = FileSystem::standard());
 
     // Writes a new production index at `path` with one tag per field name in
     // `tagFields`, filled from `records` (raw records of the table, in order).
@@ -66,11 +69,13 @@ public:
     // file again byte for byte).
     static void create(const QString& path, const std::vector<DbfField>& fields,
                        const QStringList& tagFields, const std::vector<QByteArray>& records,
-                       quint8 languageDriver = 0, QDate made = {});
+                       quint8 languageDriver = 0, QDate made = {},
+                       FileSystem& fs = *FileSystem::standard());
 
     ~MdxIndex();
     MdxIndex(const MdxIndex&) = delete;
     MdxIndex& operator=(const MdxIndex&) = delete;
+    MdxIndex& operator=(MdxIndex&&) noexcept;
 
     const QString& path() const;
     const std::vector<Tag>& tags() const;

@@ -4,6 +4,7 @@
 #include "data/DataSource.h"
 #include "data/DataSetErrors.h"
 #include "data/DbfErrors.h"
+#include "data/ScopeGuard.h"
 #include "data/DbfFile.h"
 #include "data/DbfFileLock.h"
 #include "data/FileLookup.h"
@@ -34,6 +35,13 @@ void Table::setReadOnly(bool readOnly)
     readOnly_ = readOnly;
 }
 
+void Table::setFileSystem(std::shared_ptr<FileSystem> fs)
+{
+    if (isActive())
+        throw DataSetErrors::isOpen();
+    fs_ = std::move(fs);
+}
+
 void Table::setMasterSource(DataSource* master)
 {
     if (master_)
@@ -53,7 +61,7 @@ void Table::doOpen()
     const QString path = resolveFileName(tableName_);
     if (!QFileInfo(path).isFile())
         throw DbfErrors::missing(tableName_);
-    std::shared_ptr<DbfFile> file = DbfFile::open(path);
+    std::shared_ptr<DbfFile> file = DbfFile::open(path, fs_);
     // Only the tag table is read here: the index is compared with the
     // records (and mended) when the rows are first ordered, once the open
     // has passed every check, so an open that fails writes nothing.
@@ -233,16 +241,13 @@ void Table::doRemove()
     const qint64 gone = recno_;
     hookFailure_.reset();
     lock_->lock(quint32(gone));
-    QByteArray before;
-    try {
+    {
+        const ScopeGuard unlock([this]() noexcept { lock_->unlock(); });
+        QByteArray before;
         file_->readRecord(quint32(gone), before);
         file_->deleteRecord(quint32(gone));
-    } catch (...) {
-        lock_->unlock();
-        throw;
+        tellChange(Change::Kind::Delete, quint32(gone), before, {});
     }
-    tellChange(Change::Kind::Delete, quint32(gone), before, {});
-    lock_->unlock();
     standOn(order_->removed(quint32(gone)));
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/DataSet.h"
 #include "data/Failure.h"
+#include "data/FileSystem.h"
 #include "data/RowOrder.h"
 
 #include <QByteArray>
@@ -36,6 +37,9 @@ public:
     // Allowed only while the table is closed.
     void setReadOnly(bool readOnly);
     bool readOnly() const { return readOnly_; }
+    // What the table's files are opened through (the platform's unless a
+    // test gives one that fails); allowed only while the table is closed.
+    void setFileSystem(std::shared_ptr<FileSystem> fs);
     void setIndexFieldNames(const QString& names) { indexFieldNames_ = names; }
     // The detail link: follow the current row of `master`'s data set.
     void setMasterSource(DataSource* master);
@@ -107,6 +111,7 @@ private:
 
     QString tableName_;
     bool readOnly_ = false;
+    std::shared_ptr<FileSystem> fs_ = FileSystem::standard();
     QString indexFieldNames_;
     DataSource* master_ = nullptr;
     QString masterFields_;

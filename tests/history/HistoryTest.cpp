@@ -5,6 +5,7 @@
 #include "data/DbfFile.h"
 #include "data/DbfFileLock.h"
 #include "data/Failure.h"
+#include "data/FileSystem.h"
 #include "data/Table.h"
 #include "history/Author.h"
 #include "history/ChangeHistory.h"
@@ -20,8 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -203,14 +202,16 @@ TEST_F(History, CancelledOrRefusedChangesRecordNothing)
 TEST_F(History, IsWrittenUnderTheLocksOfTheChange)
 {
     QStringList heldDuring;
-    const int other = ::open(QFile::encodeName(dir.file(kTable)).constData(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(other, 0);
+    int error = 0;
+    const std::unique_ptr<data::File> other =
+        data::FileSystem::standard()->open(dir.file(kTable), data::FileSystem::Mode::ReadWrite, error);
+    ASSERT_TRUE(other);
     table->setChangeHook([&](const data::Table::Change& c) {
         const qint64 offset = c.kind == data::Table::Change::Kind::Insert ? data::DbfFileLock::kHeaderOffset
                                                                           : data::DbfFileLock::recordOffset(c.recno);
-        const bool free = data::DbfFileLock::setLock(other, offset, F_WRLCK, kTable);
+        const bool free = data::DbfFileLock::setLock(*other, offset, data::File::Lock::Exclusive, kTable);
         if (free)
-            data::DbfFileLock::setLock(other, offset, F_UNLCK, kTable);
+            data::DbfFileLock::setLock(*other, offset, data::File::Lock::Unlock, kTable);
         heldDuring << (free ? QStringLiteral("free") : QStringLiteral("held"));
     });
     editFirst(QStringLiteral("UWAGI"), QStringLiteral("x"));
@@ -218,7 +219,6 @@ TEST_F(History, IsWrittenUnderTheLocksOfTheChange)
     table->insert();
     table->post();
     table->remove();
-    ::close(other);
     EXPECT_EQ(heldDuring, QStringList({QStringLiteral("held"), QStringLiteral("held"), QStringLiteral("held")}));
 }
 
