@@ -1,7 +1,6 @@
 #include "data/FileHandle.h"
 
 #include "data/DbfErrors.h"
-#include "data/DbfFileLock.h"
 
 #include <cerrno>
 
@@ -76,11 +75,6 @@ void FileHandle::truncate(qint64 size)
 {
     if (const int error = file_->truncate(size))
         throw DbfErrors::writeFailed(name_, error);
-}
-
-bool FileHandle::lock(qint64 offset, File::Lock kind)
-{
-    return DbfFileLock::setLock(*file_, offset, kind, name_);
 }
 
 } // namespace data

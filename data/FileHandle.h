@@ -33,9 +33,6 @@ public:
     // Data written so far reaches the disk before anything written later.
     void barrier();
     void truncate(qint64 size);
-    // Sets (Exclusive) or drops (Unlock) the one-byte lock at `offset`,
-    // without waiting. False when another open file holds it.
-    bool lock(qint64 offset, File::Lock kind);
 
 private:
     FileInfo info() const;

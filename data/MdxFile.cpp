@@ -369,7 +369,7 @@ void MdxFile::save(FileSystem& fs, const QString& path, const QByteArray& conten
         fs.remove(temporary);
     });
     if ((error = out->write(0, content.constData(), content.size())) || (error = out->sync())
-        || (replacing && (error = out->setPermissions(old.permissions))))
+        || (replacing && (error = out->setPermissions(old.permissions & 0777))))
         throw MdxErrors::writeFailed(name, error);
     out.reset();
     if ((error = fs.rename(temporary, path)))
