@@ -2,6 +2,7 @@
 
 #include "data/Failure.h"
 #include "data/Win1250.h"
+#include "station/tool/SourceErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +15,7 @@ namespace {
 
 data::Failure pageError(const QString& source, int line, const QString& what)
 {
-    return data::Failure(data::Failure::Code::Corrupt, QStringLiteral("EStationSource"), QStringLiteral("%1 line %2: %3").arg(source).arg(line).arg(what));
+    return SourceErrors::atLine(source, line, what);
 }
 
 } // namespace
@@ -43,11 +44,11 @@ void PageWriter::write(const QString& sourcePath, const QString& pagePath)
 {
     QFile in(sourcePath);
     if (!in.open(QIODevice::ReadOnly))
-        throw data::Failure(data::Failure::Code::Io, data::Failure::InOut, QStringLiteral("Cannot read %1: %2").arg(sourcePath, in.errorString()));
+        throw SourceErrors::cannotRead(sourcePath, in.errorString());
     const QByteArray bytes = pageOf(QString::fromUtf8(in.readAll()), QFileInfo(sourcePath).fileName());
     QSaveFile out(pagePath);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw data::Failure(data::Failure::Code::Io, data::Failure::InOut, QStringLiteral("Cannot write %1: %2").arg(pagePath, out.errorString()));
+        throw SourceErrors::cannotWrite(pagePath, out.errorString());
 }
 
 } // namespace station

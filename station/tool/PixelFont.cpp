@@ -1,6 +1,7 @@
 #include "station/tool/PixelFont.h"
 
 #include "data/Failure.h"
+#include "station/tool/SourceErrors.h"
 
 #include <QPainter>
 
@@ -112,8 +113,7 @@ const Rows& glyph(QChar c)
     const auto& table = glyphs();
     const auto it = table.find(c.unicode());
     if (it == table.end())
-        throw data::Failure(data::Failure::Code::Corrupt, QStringLiteral("EStationSource"),
-                            QStringLiteral("The plan font has no character '%1'").arg(c));
+        throw SourceErrors::noCharacter(c);
     return it->second;
 }
 

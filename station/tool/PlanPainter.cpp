@@ -2,6 +2,7 @@
 
 #include "data/Failure.h"
 #include "station/tool/PixelFont.h"
+#include "station/tool/SourceErrors.h"
 
 #include <QImageWriter>
 #include <QLineF>
@@ -70,7 +71,7 @@ QColor PlanPainter::colour(const QString& name)
         if (name == QLatin1String(n))
             return QColor(rgb);
     }
-    throw data::Failure(data::Failure::Code::Corrupt, QStringLiteral("EStationSource"), QStringLiteral("No plan colour %1").arg(name));
+    throw SourceErrors::noColour(name);
 }
 
 void PlanPainter::drawTrack(QPainter& p, const PlanScript::Track& t)
@@ -205,7 +206,7 @@ QImage PlanPainter::paint(const PlanScript& plan)
 
     QImage indexed = image.convertToFormat(QImage::Format_Indexed8, colourTable(), Qt::ThresholdDither | Qt::AvoidDither);
     if (indexed.convertToFormat(QImage::Format_RGB32) != image)
-        throw data::Failure(data::Failure::Code::Corrupt, QStringLiteral("EStationSource"), QStringLiteral("The plan holds a colour outside its palette"));
+        throw SourceErrors::outsidePalette();
     // 96 dots per inch, whatever screen the tool runs on: the header says so.
     indexed.setDotsPerMeterX(3780);
     indexed.setDotsPerMeterY(3780);
@@ -216,7 +217,7 @@ void PlanPainter::write(const PlanScript& plan, const QString& path)
 {
     QImageWriter writer(path, "bmp");
     if (!writer.write(paint(plan)))
-        throw data::Failure(data::Failure::Code::Io, data::Failure::InOut, QStringLiteral("Cannot write %1: %2").arg(path, writer.errorString()));
+        throw SourceErrors::cannotWrite(path, writer.errorString());
 }
 
 } // namespace station

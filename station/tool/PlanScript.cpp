@@ -1,6 +1,7 @@
 #include "station/tool/PlanScript.h"
 
 #include "data/Failure.h"
+#include "station/tool/SourceErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ namespace {
 
 data::Failure scriptError(const QString& file, int line, const QString& what)
 {
-    return data::Failure(data::Failure::Code::Corrupt, QStringLiteral("EStationSource"), QStringLiteral("%1 line %2: %3").arg(file).arg(line).arg(what));
+    return SourceErrors::atLine(file, line, what);
 }
 
 // Words of a line; a double-quoted run is one word without its quotes.
@@ -59,7 +60,7 @@ PlanScript PlanScript::read(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw data::Failure(data::Failure::Code::Io, data::Failure::InOut, QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        throw SourceErrors::cannotRead(path, file.errorString());
     return parse(QString::fromUtf8(file.readAll()), QFileInfo(path).fileName());
 }
 

@@ -1,6 +1,7 @@
 #include "station/tool/SectionRows.h"
 
 #include "data/Failure.h"
+#include "station/tool/SourceErrors.h"
 
 #include <QRegularExpression>
 
@@ -12,8 +13,7 @@ namespace {
 
 data::Failure sourceError(const TextTable& table, int line, const QString& what)
 {
-    return data::Failure(data::Failure::Code::Corrupt, QStringLiteral("EStationSource"),
-                         QStringLiteral("%1 line %2: %3").arg(table.fileName()).arg(line).arg(what));
+    return SourceErrors::atLine(table.fileName(), line, what);
 }
 
 QVariant numberOrBlank(const QString& text)

@@ -5,6 +5,7 @@
 #include "data/MdxIndex.h"
 #include "data/Win1250.h"
 #include "station/tool/SectionRows.h"
+#include "station/tool/SourceErrors.h"
 #include "station/tool/TextTable.h"
 
 #include <QDir>
@@ -17,8 +18,7 @@ namespace {
 
 data::Failure valueError(const QString& table, int row, const data::DbfField& f, const QString& what)
 {
-    return data::Failure(data::Failure::Code::Corrupt, QStringLiteral("EStationSource"),
-                         QStringLiteral("%1 row %2, %3: %4").arg(table).arg(row).arg(f.name, what));
+    return SourceErrors::inRow(table, row, f.name, what);
 }
 
 // The cell as the field stores it; text that the field would cut or the code

@@ -1,6 +1,7 @@
 #include "station/tool/TextTable.h"
 
 #include "data/Failure.h"
+#include "station/tool/SourceErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ QStringList cellsOf(const QString& line)
 
 data::Failure sourceError(const QString& file, int line, const QString& what)
 {
-    return data::Failure(data::Failure::Code::Corrupt, QStringLiteral("EStationSource"), QStringLiteral("%1 line %2: %3").arg(file).arg(line).arg(what));
+    return SourceErrors::atLine(file, line, what);
 }
 
 } // namespace
@@ -28,7 +29,7 @@ TextTable TextTable::read(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw data::Failure(data::Failure::Code::Io, data::Failure::InOut, QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        throw SourceErrors::cannotRead(path, file.errorString());
     TextTable table;
     table.fileName_ = QFileInfo(path).fileName();
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
