@@ -4,6 +4,7 @@
 // before in this program and in python3-dbfread.
 
 #include "data/DbfFile.h"
+#include "data/DbfFileLock.h"
 #include "data/Failure.h"
 #include "data/MdxIndex.h"
 #include "data/Table.h"
@@ -140,6 +141,30 @@ TEST(DiskFaultInProcess, PostStruckAtOneCallFailsWithItsMessageAndLeavesTheFiles
         t.reset();
         expectIndexAgrees(dir);
     }
+}
+
+TEST(DiskFaultInProcess, DeleteTheDiskRefusesKeepsTheRowAndFreesItsLock)
+{
+    testing_support::TempDir dir;
+    testing_support::writeCzestotl(dir.path(), frequencyRows(5));
+    const QByteArray table = withoutDate(dir.read(kTable));
+    const QString dbfread = rowsByDbfread(dir.file(kTable));
+    auto fs = std::make_shared<FaultFileSystem>(FaultFileSystem::at(Op::Write, kTable, 1, EIO));
+    auto t = dataset_test::programmerFrequencies();
+    t->setFileSystem(fs);
+    t->open();
+    t->next();
+    const qint64 recno = t->currentRecno();
+
+    EXPECT_EQ(dataset_test::failureOf([&] { t->remove(); }), said("Cannot write the table", kTable, EIO));
+    EXPECT_EQ(t->rowCount(), 5);
+    EXPECT_EQ(withoutDate(dir.read(kTable)).toHex(' '), table.toHex(' '));
+    EXPECT_EQ(rowsByDbfread(dir.file(kTable)), dbfread);
+    // Another user may lock the row at once.
+    int error = 0;
+    const auto other = data::FileSystem::standard()->open(dir.file(kTable), data::FileSystem::Mode::ReadWrite, error);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->lock(data::DbfFileLock::recordOffset(quint32(recno)), 1, data::File::Lock::Exclusive), 0);
 }
 
 TEST(DiskFaultInProcess, IndexWhoseRenameFailsIsLeftAsItWas)
