@@ -1,8 +1,8 @@
 #include "check/HistoryListing.h"
 
 #include "check/Vocabulary.h"
-#include "data/DbfFile.h"
 #include "data/DbfErrors.h"
+#include "data/DbfFile.h"
 #include "data/FileLookup.h"
 #include "history/ChangeHistory.h"
 

@@ -1,7 +1,7 @@
 #include "data/Query.h"
 
-#include "data/Engine.h"
 #include "data/DataSetErrors.h"
+#include "data/Engine.h"
 #include "data/EngineErrors.h"
 
 #include <QRegularExpression>

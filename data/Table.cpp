@@ -1,14 +1,14 @@
 #include "data/Table.h"
 
 #include "data/CheckedIndex.h"
-#include "data/DataSource.h"
 #include "data/DataSetErrors.h"
+#include "data/DataSource.h"
 #include "data/DbfErrors.h"
-#include "data/ScopeGuard.h"
 #include "data/DbfFile.h"
 #include "data/DbfFileLock.h"
 #include "data/FileLookup.h"
 #include "data/RowOrder.h"
+#include "data/ScopeGuard.h"
 
 #include <QFileInfo>
 

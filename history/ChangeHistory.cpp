@@ -1,9 +1,9 @@
 #include "history/ChangeHistory.h"
 
-#include "data/DbfFile.h"
 #include "data/DbfErrors.h"
-#include "history/HistoryErrors.h"
+#include "data/DbfFile.h"
 #include "data/FileLookup.h"
+#include "history/HistoryErrors.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "ui/BitmapFile.h"
 
-#include "ui/UiErrors.h"
 #include "data/FileLookup.h"
+#include "ui/UiErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
