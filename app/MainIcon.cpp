@@ -9,9 +9,7 @@ namespace app {
 
 namespace {
 // Indexes into the 16-colour palette; Clear is the icon's mask.
-enum Ink : uint {
-    Black = 0, Green = 2, Olive = 3, Navy = 4, Silver = 7, Grey = 8, Red = 9, Yellow = 11, Clear = 16
-};
+enum Ink : uint { Black = 0, Green = 2, Olive = 3, Navy = 4, Silver = 7, Grey = 8, Red = 9, Yellow = 11, Clear = 16 };
 
 struct Shape {
     int left, top, right, bottom; // inclusive
@@ -22,26 +20,19 @@ struct Shape {
 // the joints as red strokes across both rails, the two leads, then the two
 // boxes with a wave in each.
 constexpr Shape large[] = {
-    {0, 14, 31, 28, Silver},
-    {1, 15, 2, 27, Olive},   {6, 15, 7, 27, Olive},   {11, 15, 12, 27, Olive},
-    {16, 15, 17, 27, Olive}, {21, 15, 22, 27, Olive}, {26, 15, 27, 27, Olive},
-    {0, 17, 31, 18, Grey},   {0, 23, 31, 24, Grey},
-    {5, 17, 26, 18, Black},  {5, 23, 26, 24, Black},
-    {4, 15, 4, 20, Red},     {4, 21, 4, 26, Red},     {27, 15, 27, 20, Red}, {27, 21, 27, 26, Red},
-    {7, 9, 7, 16, Black},    {24, 9, 24, 16, Black},
-    {2, 1, 11, 8, Black},    {3, 2, 10, 7, Navy},
-    {20, 1, 29, 8, Black},   {21, 2, 28, 7, Green},
+    {0, 14, 31, 28, Silver}, {1, 15, 2, 27, Olive},   {6, 15, 7, 27, Olive},   {11, 15, 12, 27, Olive},
+    {16, 15, 17, 27, Olive}, {21, 15, 22, 27, Olive}, {26, 15, 27, 27, Olive}, {0, 17, 31, 18, Grey},
+    {0, 23, 31, 24, Grey},   {5, 17, 26, 18, Black},  {5, 23, 26, 24, Black},  {4, 15, 4, 20, Red},
+    {4, 21, 4, 26, Red},     {27, 15, 27, 20, Red},   {27, 21, 27, 26, Red},   {7, 9, 7, 16, Black},
+    {24, 9, 24, 16, Black},  {2, 1, 11, 8, Black},    {3, 2, 10, 7, Navy},     {20, 1, 29, 8, Black},
+    {21, 2, 28, 7, Green},
 };
 constexpr Shape small[] = {
-    {0, 7, 15, 14, Silver},
-    {3, 8, 3, 14, Olive},    {6, 8, 6, 14, Olive},    {9, 8, 9, 14, Olive},
-    {12, 8, 12, 14, Olive},
-    {0, 9, 15, 9, Grey},     {0, 12, 15, 12, Grey},
-    {2, 9, 13, 9, Black},    {2, 12, 13, 12, Black},
-    {1, 8, 1, 13, Red},      {14, 8, 14, 13, Red},
-    {3, 5, 3, 8, Black},     {12, 5, 12, 8, Black},
-    {0, 0, 6, 4, Black},     {1, 1, 5, 3, Navy},
-    {9, 0, 15, 4, Black},    {10, 1, 14, 3, Green},
+    {0, 7, 15, 14, Silver}, {3, 8, 3, 14, Olive}, {6, 8, 6, 14, Olive},  {9, 8, 9, 14, Olive},
+    {12, 8, 12, 14, Olive}, {0, 9, 15, 9, Grey},  {0, 12, 15, 12, Grey}, {2, 9, 13, 9, Black},
+    {2, 12, 13, 12, Black}, {1, 8, 1, 13, Red},   {14, 8, 14, 13, Red},  {3, 5, 3, 8, Black},
+    {12, 5, 12, 8, Black},  {0, 0, 6, 4, Black},  {1, 1, 5, 3, Navy},    {9, 0, 15, 4, Black},
+    {10, 1, 14, 3, Green},
 };
 
 // One period of a wave across a box's inside, in yellow.

@@ -7,15 +7,15 @@
 #include "data/Failure.h"
 #include "eot/FinderWindow.h"
 #include "plan/PlanWindow.h"
-#include "sections/AccessLock.h"
-#include "sections/SectionEntryWindow.h"
 #include "sections/AccessCodeDialog.h"
-#include "sections/ReviewWindow.h"
+#include "sections/AccessLock.h"
 #include "sections/ProgrammerEntryWindow.h"
-#include "texts/TechDataWindow.h"
-#include "texts/NotesWindow.h"
-#include "texts/DescriptionsWindow.h"
+#include "sections/ReviewWindow.h"
+#include "sections/SectionEntryWindow.h"
 #include "texts/AboutBox.h"
+#include "texts/DescriptionsWindow.h"
+#include "texts/NotesWindow.h"
+#include "texts/TechDataWindow.h"
 #include "ui/FormFrame.h"
 #include "ui/FormPlacement.h"
 #include "ui/Handler.h"
@@ -84,8 +84,9 @@ Shell::~Shell()
 
 std::vector<QWidget*> Shell::windows() const
 {
-    return {planWindow_.get(), finderWindow_.get(), sectionEntryWindow_.get(), programmerEntryWindow_.get(), notesWindow_.get(),
-            techDataWindow_.get(), accessCodeDialog_.get(), descriptionsWindow_.get(), reviewWindow_.get(), aboutBox_.get()};
+    return {planWindow_.get(),   finderWindow_.get(),   sectionEntryWindow_.get(), programmerEntryWindow_.get(),
+            notesWindow_.get(),  techDataWindow_.get(), accessCodeDialog_.get(),   descriptionsWindow_.get(),
+            reviewWindow_.get(), aboutBox_.get()};
 }
 
 void Shell::wire()
@@ -101,7 +102,8 @@ void Shell::wire()
     connect(planWindow_.get(), &PlanWindow::sectionEntryRequested, this, show(sectionEntryWindow_.get()));
     connect(planWindow_.get(), &PlanWindow::aboutRequested, this, show(aboutBox_.get()));
     connect(planWindow_.get(), &PlanWindow::quitRequested, this, [] { QCoreApplication::quit(); });
-    connect(planWindow_.get(), &PlanWindow::sectionClicked, this, [this](const QString& section) { Guard::run([&] { showSectionOfPlan(section); }); });
+    connect(planWindow_.get(), &PlanWindow::sectionClicked, this,
+            [this](const QString& section) { Guard::run([&] { showSectionOfPlan(section); }); });
 
     using eot::FinderWindow;
     connect(finderWindow_.get(), &FinderWindow::descriptionsRequested, this, show(descriptionsWindow_.get()));
@@ -111,7 +113,8 @@ void Shell::wire()
     connect(finderWindow_.get(), &FinderWindow::planRequested, this, show(planWindow_.get()));
     connect(finderWindow_.get(), &FinderWindow::programmerEntryRequested, this, [this] { programmerLock(); });
 
-    connect(sectionEntryWindow_.get(), &sections::SectionEntryWindow::sectionLockRequested, this, [this] { sectionLock(); });
+    connect(sectionEntryWindow_.get(), &sections::SectionEntryWindow::sectionLockRequested, this,
+            [this] { sectionLock(); });
 
     // Closing the main window in any way ends the program.
     planWindow_->installEventFilter(this);

@@ -8,10 +8,24 @@
 
 class QWidget;
 
-namespace plan { class PlanWindow; }
-namespace eot { class FinderWindow; }
-namespace sections { class SectionEntryWindow; class ProgrammerEntryWindow; class AccessCodeDialog; class ReviewWindow; }
-namespace texts { class NotesWindow; class TechDataWindow; class DescriptionsWindow; class AboutBox; }
+namespace plan {
+class PlanWindow;
+}
+namespace eot {
+class FinderWindow;
+}
+namespace sections {
+class SectionEntryWindow;
+class ProgrammerEntryWindow;
+class AccessCodeDialog;
+class ReviewWindow;
+} // namespace sections
+namespace texts {
+class NotesWindow;
+class TechDataWindow;
+class DescriptionsWindow;
+class AboutBox;
+} // namespace texts
 
 namespace app {
 

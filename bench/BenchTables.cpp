@@ -71,14 +71,13 @@ QString BenchTables::directory()
 
 QString BenchTables::sections(int rows)
 {
-    const auto layout = fields({{"ODCINEK", 'C', 10, 0}, {"SOT", 'C', 10, 0}, {"CZEST", 'N', 2, 0},
-                                {"IL_ODB", 'N', 2, 0}, {"DLUGOSC", 'C', 10, 0}, {"UWAGI", 'C', 50, 0},
-                                {"OD_GR1", 'C', 10, 0}, {"OD_GR2", 'C', 10, 0}, {"OD_GR3", 'C', 10, 0},
-                                {"OD_GR4", 'C', 10, 0}, {"U_GR1", 'C', 1, 0}, {"U_GR2", 'C', 1, 0},
-                                {"U_GR3", 'C', 1, 0}, {"U_GR4", 'C', 1, 0}, {"G_Z1", 'C', 1, 0},
-                                {"G_Z2", 'C', 1, 0}, {"G_Z3", 'C', 1, 0}, {"G_Z4", 'C', 1, 0},
-                                {"E1", 'N', 8, 1}, {"E2", 'N', 8, 1}, {"E3", 'N', 8, 1}, {"E4", 'N', 8, 1},
-                                {"NAD_EOT", 'N', 1, 0}});
+    const auto layout =
+        fields({{"ODCINEK", 'C', 10, 0}, {"SOT", 'C', 10, 0},    {"CZEST", 'N', 2, 0},   {"IL_ODB", 'N', 2, 0},
+                {"DLUGOSC", 'C', 10, 0}, {"UWAGI", 'C', 50, 0},  {"OD_GR1", 'C', 10, 0}, {"OD_GR2", 'C', 10, 0},
+                {"OD_GR3", 'C', 10, 0},  {"OD_GR4", 'C', 10, 0}, {"U_GR1", 'C', 1, 0},   {"U_GR2", 'C', 1, 0},
+                {"U_GR3", 'C', 1, 0},    {"U_GR4", 'C', 1, 0},   {"G_Z1", 'C', 1, 0},    {"G_Z2", 'C', 1, 0},
+                {"G_Z3", 'C', 1, 0},     {"G_Z4", 'C', 1, 0},    {"E1", 'N', 8, 1},      {"E2", 'N', 8, 1},
+                {"E3", 'N', 8, 1},       {"E4", 'N', 8, 1},      {"NAD_EOT", 'N', 1, 0}});
     return ensure(directory() + QStringLiteral("/ODCINKI_%1.DBF").arg(rows), layout, rows,
                   [](const data::DbfFile& f, QByteArray& r, int i) {
                       f.setValue(r, 0, QStringLiteral("Iz%1").arg(i));
@@ -101,8 +100,8 @@ QString BenchTables::sections(int rows)
 
 QString BenchTables::modules(int rows)
 {
-    const auto layout = fields({{"SOT", 'N', 2, 0}, {"TYP", 'N', 10, 1}, {"R", 'C', 1, 0}, {"EOT", 'C', 3, 0},
-                                {"UWAGI", 'C', 20, 0}});
+    const auto layout =
+        fields({{"SOT", 'N', 2, 0}, {"TYP", 'N', 10, 1}, {"R", 'C', 1, 0}, {"EOT", 'C', 3, 0}, {"UWAGI", 'C', 20, 0}});
     return ensure(directory() + QStringLiteral("/MER_%1.DBF").arg(rows), layout, rows,
                   [](const data::DbfFile& f, QByteArray& r, int i) {
                       f.setValue(r, 0, i % 2 ? 21 : 22);
@@ -115,8 +114,12 @@ QString BenchTables::modules(int rows)
 
 QString BenchTables::frequencies(int rows)
 {
-    const auto layout = fields({{"EOT", 'C', 3, 0}, {"SOT", 'N', 2, 0}, {"NR", 'N', 2, 0}, {"C_OZN", 'N', 2, 0},
-                                {"CZESTOTL", 'N', 8, 0}, {"KOLOR", 'C', 20, 0}});
+    const auto layout = fields({{"EOT", 'C', 3, 0},
+                                {"SOT", 'N', 2, 0},
+                                {"NR", 'N', 2, 0},
+                                {"C_OZN", 'N', 2, 0},
+                                {"CZESTOTL", 'N', 8, 0},
+                                {"KOLOR", 'C', 20, 0}});
     return ensure(directory() + QStringLiteral("/CZESTOTL_%1.DBF").arg(rows), layout, rows,
                   [](const data::DbfFile& f, QByteArray& r, int i) {
                       f.setValue(r, 0, QString::fromLatin1(kFamilies[i % 3]));

@@ -66,9 +66,7 @@ double scanAll(const QString& path, quint64* records)
                 if (file->number(r, f, number, scan.recno()))
                     sum += number;
                 break;
-            default:
-                sum += double(file->textInto(r, f, text));
-                break;
+            default: sum += double(file->textInto(r, f, text)); break;
             }
         }
         sum += data::DbfFile::isDeleted(r);
@@ -83,8 +81,8 @@ double scanAll(const QString& path, quint64* records)
 double scanSql(const QString& path, quint64* records)
 {
     QDir::setCurrent(QFileInfo(path).path());
-    sqlite3_stmt* statement =
-        data::Engine::instance().prepare(QStringLiteral("select * from \"%1\"").arg(QFileInfo(path).completeBaseName()));
+    sqlite3_stmt* statement = data::Engine::instance().prepare(
+        QStringLiteral("select * from \"%1\"").arg(QFileInfo(path).completeBaseName()));
     const int columns = sqlite3_column_count(statement);
     double sum = 0;
     quint64 n = 0;

@@ -16,7 +16,7 @@ namespace {
 // queued behind the paint that is under way.
 class QuitAfterFirstPaint : public QObject {
 public:
-    explicit QuitAfterFirstPaint(const char* window) : window_(window) {}
+    explicit QuitAfterFirstPaint(const char* window) : window_(window) { }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

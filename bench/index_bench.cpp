@@ -60,8 +60,10 @@ void makeFrequencies(const QString& dir, bool clustered)
     QFile::remove(QDir(dir).filePath(QStringLiteral("CZESTOTL.MDX")));
     data::DbfCreateOptions options;
     options.indexedFields = {QStringLiteral("C_OZN")};
-    data::DbfFile::create(table, data::DbfField::listFrom(QStringLiteral("EOT C 3; SOT N 2; NR N 2; C_OZN N 4; CZESTOTL N 8; KOLOR C 20")),
-                          options);
+    data::DbfFile::create(
+        table,
+        data::DbfField::listFrom(QStringLiteral("EOT C 3; SOT N 2; NR N 2; C_OZN N 4; CZESTOTL N 8; KOLOR C 20")),
+        options);
     const auto file = data::DbfFile::open(table);
     std::vector<QByteArray> records;
     for (int i = 0; i < kFrequencies; ++i) {
@@ -76,8 +78,8 @@ void makeFrequencies(const QString& dir, bool clustered)
             r[0] = '*';
         records.push_back(r);
     }
-    data::MdxIndex::create(QDir(dir).filePath(QStringLiteral("CZESTOTL.MDX")), file->fields(), {QStringLiteral("C_OZN")}, {},
-                           file->languageDriver());
+    data::MdxIndex::create(QDir(dir).filePath(QStringLiteral("CZESTOTL.MDX")), file->fields(),
+                           {QStringLiteral("C_OZN")}, {}, file->languageDriver());
     file->appendRecords(records);
 }
 
@@ -138,11 +140,13 @@ std::unique_ptr<data::Query> query(const QStringList& sql)
     return q;
 }
 
-const QStringList kFinder = {QStringLiteral("select * from czestotl where sot = :Isot and C_ozn = :ico and eot = :ieot")};
+const QStringList kFinder = {
+    QStringLiteral("select * from czestotl where sot = :Isot and C_ozn = :ico and eot = :ieot")};
 const QStringList kReview = {QStringLiteral("select odcinki. *, czestotl.czestotl  from odcinki ,czestotl"),
                              QStringLiteral("where (odcinki.odcinek =  :od) and (czestotl.C_ozn = odcinki.czest)")};
 const QStringList kSectionPart = {QStringLiteral("select * from odcinki where odcinek = :od")};
-const QStringList kFrequencyPart = {QStringLiteral("select czestotl.czestotl from czestotl where czestotl.C_ozn = :czest")};
+const QStringList kFrequencyPart = {
+    QStringLiteral("select czestotl.czestotl from czestotl where czestotl.C_ozn = :czest")};
 
 void BM_FinderLookUp(benchmark::State& state, Station which)
 {
@@ -220,7 +224,8 @@ void BM_IndexCheckAtOpen(benchmark::State& state)
     const QString dir = benchDir("index-check");
     for (const char* name : {"CZESTOTL.DBF", "CZESTOTL.MDX"}) {
         QFile::remove(QDir(dir).filePath(QString::fromLatin1(name)));
-        QFile::copy(QDir(station(Station::Indexed)).filePath(QString::fromLatin1(name)), QDir(dir).filePath(QString::fromLatin1(name)));
+        QFile::copy(QDir(station(Station::Indexed)).filePath(QString::fromLatin1(name)),
+                    QDir(dir).filePath(QString::fromLatin1(name)));
     }
     const QString path = QDir(dir).filePath(QStringLiteral("CZESTOTL.DBF"));
     for (auto _ : state) {
@@ -252,8 +257,10 @@ void registerAll()
     add("BM_FinderLookUp", BM_FinderLookUp, Station::Indexed)->Unit(benchmark::kMicrosecond);
     add("BM_FinderLookUpClustered", BM_FinderLookUp, Station::Clustered)->Unit(benchmark::kMicrosecond);
     add("BM_FinderLookUpNoIndex", BM_FinderLookUp, Station::Plain)->Unit(benchmark::kMillisecond);
-    add("BM_ReviewStatement", BM_Statement, &kReview, QVariant(QStringLiteral("Iz500000")))->Unit(benchmark::kMillisecond);
-    add("BM_SectionPart", BM_Statement, &kSectionPart, QVariant(QStringLiteral("Iz500000")))->Unit(benchmark::kMillisecond);
+    add("BM_ReviewStatement", BM_Statement, &kReview, QVariant(QStringLiteral("Iz500000")))
+        ->Unit(benchmark::kMillisecond);
+    add("BM_SectionPart", BM_Statement, &kSectionPart, QVariant(QStringLiteral("Iz500000")))
+        ->Unit(benchmark::kMillisecond);
     // Section Iz500000 has CZEST 80 (BenchTables: the nine codes in turn).
     add("BM_FrequencyPart", BM_Statement, &kFrequencyPart, QVariant(80))->Unit(benchmark::kMicrosecond);
     add("BM_DetailMove", BM_DetailMove)->Unit(benchmark::kMicrosecond);

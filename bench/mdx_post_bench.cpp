@@ -26,9 +26,9 @@ const char* const kFamilies[] = {"3-7", "9", "1"};
 std::vector<data::DbfField> frequencyFields()
 {
     std::vector<data::DbfField> out;
-    for (const auto& [name, type, width] : {std::tuple{"EOT", 'C', 3}, std::tuple{"SOT", 'N', 2}, std::tuple{"NR", 'N', 2},
-                                             std::tuple{"C_OZN", 'N', 2}, std::tuple{"CZESTOTL", 'N', 8},
-                                             std::tuple{"KOLOR", 'C', 20}}) {
+    for (const auto& [name, type, width] :
+         {std::tuple{"EOT", 'C', 3}, std::tuple{"SOT", 'N', 2}, std::tuple{"NR", 'N', 2}, std::tuple{"C_OZN", 'N', 2},
+          std::tuple{"CZESTOTL", 'N', 8}, std::tuple{"KOLOR", 'C', 20}}) {
         data::DbfField f;
         f.name = QString::fromLatin1(name);
         f.type = type;
@@ -62,8 +62,8 @@ public:
                 records.push_back(r);
             }
             file->appendRecords(records);
-            data::MdxIndex::create(dir.filePath(QStringLiteral("CZESTOTL.MDX")), file->fields(), {QStringLiteral("C_OZN")},
-                                   records, file->languageDriver());
+            data::MdxIndex::create(dir.filePath(QStringLiteral("CZESTOTL.MDX")), file->fields(),
+                                   {QStringLiteral("C_OZN")}, records, file->languageDriver());
         }
         QFile f(path);
         if (!f.open(QIODevice::ReadWrite) || !f.seek(28) || f.write("\x01", 1) != 1)
@@ -139,7 +139,8 @@ void BM_OpenAndRepair(benchmark::State& state)
     Table table(int(state.range(0)));
     auto file = data::DbfFile::open(table.path);
     for (auto _ : state) {
-        auto index = data::MdxIndex::open(QFileInfo(table.path).dir().filePath(QStringLiteral("CZESTOTL.MDX")), file->fields());
+        auto index =
+            data::MdxIndex::open(QFileInfo(table.path).dir().filePath(QStringLiteral("CZESTOTL.MDX")), file->fields());
         data::DbfFile::Scanner scan(*file);
         benchmark::DoNotOptimize(index->repair([&scan] { return scan.next(); }));
     }

@@ -41,8 +41,10 @@ QByteArray largePage(qsizetype bytes, int seed)
 {
     const QByteArray lines[] = {
         "Odbiornik MER 111401/3 wsp\xf3\xb3pracuje z przeka\x9fnikiem JRV 10207.\r\n",
-        "Cz\xea" "stotliwo\x9c\xe6 2170 Hz, kod 21, klasa SOT-21, kolor czerwony.\r\n",
-        "Nadajnik EOT-9 z ko\xf1" "cow\xb9 cyfr\xb9 0 ma moc jak EOT-1 lub EOT-7.\r\n",
+        "Cz\xea"
+        "stotliwo\x9c\xe6 2170 Hz, kod 21, klasa SOT-21, kolor czerwony.\r\n",
+        "Nadajnik EOT-9 z ko\xf1"
+        "cow\xb9 cyfr\xb9 0 ma moc jak EOT-1 lub EOT-7.\r\n",
         "D\xb3ugo\x9c\xe6 odcinka izolowanego nie przekracza 800 m.\r\n",
     };
     QByteArray page;
@@ -113,7 +115,8 @@ void BM_ReadShipped(benchmark::State& state)
     const auto pages = allPages();
     for (auto _ : state) {
         for (const auto& page : pages)
-            texts::PageFile::load(page.fileName, [](const QStringList& lines) { benchmark::DoNotOptimize(lines.size()); });
+            texts::PageFile::load(page.fileName,
+                                  [](const QStringList& lines) { benchmark::DoNotOptimize(lines.size()); });
     }
 }
 
@@ -138,7 +141,8 @@ void BM_ReadLarge(benchmark::State& state)
     const auto pages = allPages();
     for (auto _ : state) {
         for (const auto& page : pages)
-            texts::PageFile::load(page.fileName, [](const QStringList& lines) { benchmark::DoNotOptimize(lines.size()); });
+            texts::PageFile::load(page.fileName,
+                                  [](const QStringList& lines) { benchmark::DoNotOptimize(lines.size()); });
     }
     state.SetBytesProcessed(state.iterations() * state.range(0) * 1024 * qsizetype(pages.size()));
 }
@@ -161,15 +165,20 @@ void BM_FindLarge(benchmark::State& state)
             listed += qsizetype(bar->rows().size());
         }
     }
-    state.SetLabel(QStringLiteral("\"%1\", %2 rows").arg(QString::fromLatin1(queries[state.range(0)])).arg(listed).toStdString());
+    state.SetLabel(
+        QStringLiteral("\"%1\", %2 rows").arg(QString::fromLatin1(queries[state.range(0)])).arg(listed).toStdString());
 }
 
 } // namespace
 
 BENCHMARK(BM_FindShipped)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_ReadShipped)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_SearchLarge)->RangeMultiplier(2)->Range(256, 1024)->Complexity(benchmark::oN)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_SearchLarge)
+    ->RangeMultiplier(2)
+    ->Range(256, 1024)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_ReadLarge)->Arg(1024)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_FindLarge)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

@@ -39,6 +39,7 @@ int main(int argc, char** argv)
     }
     DBFClose(table);
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
-    printf("%d %.6f %.1f\n", records, (double)(end.tv_sec - start.tv_sec) + (double)(end.tv_nsec - start.tv_nsec) / 1e9, sum);
+    printf("%d %.6f %.1f\n", records, (double)(end.tv_sec - start.tv_sec) + (double)(end.tv_nsec - start.tv_nsec) / 1e9,
+           sum);
     return 0;
 }

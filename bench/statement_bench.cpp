@@ -178,8 +178,8 @@ struct WindowTables {
         reviewSections.addField(QStringLiteral("ODCINEK"), FieldKind::Text, 10);
         reviewSource.setDataSet(reviewQuery_.get());
         reviewFrequencies_ = reviewFrequencies(&reviewSource);
-        for (data::Table* t : {&sectionEntry, &programmerFrequencies, &programmerModules, &reviewSections,
-                               reviewFrequencies_.get()})
+        for (data::Table* t :
+             {&sectionEntry, &programmerFrequencies, &programmerModules, &reviewSections, reviewFrequencies_.get()})
             t->open();
     }
 };

@@ -118,7 +118,7 @@ static int shown(Display* display, const char* title)
     for (unsigned long i = 0; i < n && !found; ++i) {
         XWindowAttributes a;
         found = titled(display, clients[i], title) && XGetWindowAttributes(display, clients[i], &a)
-                && a.map_state == IsViewable && maximised(display, clients[i]);
+            && a.map_state == IsViewable && maximised(display, clients[i]);
     }
     if (clients)
         XFree(clients);

@@ -39,7 +39,8 @@ int CheckProgram::run(const CommandLine& command, QTextStream& out, QTextStream&
     }
     const QString why = StationCheck::uncheckable(command.folder);
     if (!why.isEmpty()) {
-        err << "obwodnik-check: " << QStringLiteral("nie można sprawdzić %1: %2").arg(shownFolder(command.folder), why) << "\n";
+        err << "obwodnik-check: " << QStringLiteral("nie można sprawdzić %1: %2").arg(shownFolder(command.folder), why)
+            << "\n";
         return kCannotCheck;
     }
     return command.mode == CommandLine::Mode::History ? history(command, out, err) : check(command, out, err);
@@ -63,9 +64,9 @@ int CheckProgram::history(const CommandLine& command, QTextStream& out, QTextStr
         return kCannotCheck;
     }
     const qint64 count = rows ? qint64(rows->size()) : 0;
-    const QString summary = rows ? QStringLiteral("Historia zmian: %1.").arg(Report::counted(count, QStringLiteral("wiersz"),
-                                                                                           QStringLiteral("wiersze"),
-                                                                                           QStringLiteral("wierszy")))
+    const QString summary = rows ? QStringLiteral("Historia zmian: %1.")
+                                       .arg(Report::counted(count, QStringLiteral("wiersz"), QStringLiteral("wiersze"),
+                                                            QStringLiteral("wierszy")))
                                  : QStringLiteral("W folderze nie ma historii zmian (HISTORIA.DBF).");
     if (rows) {
         for (const history::HistoryRow& row : *rows)

@@ -11,9 +11,9 @@ namespace check {
 // (eot::composeDesignation, eot::assignRoles).
 struct DeviceNeed {
     int sot = 0;
-    QString role;   // "N" or "O"
-    int code = 0;   // the integer frequency code
-    QString family; // "3-7", "9", "1"
+    QString role;    // "N" or "O"
+    int code = 0;    // the integer frequency code
+    QString family;  // "3-7", "9", "1"
     QString example; // a designation that has this device, e.g. "EOT-9150"
 
     // One need per device kind (SOT class, role, code and family), each

@@ -26,29 +26,35 @@ void rowFindings(const StationRows& rows, const Frequency& f, std::vector<Findin
         out.push_back(Finding::error(file, f.record, QString::fromLatin1(field), message));
     };
     if (!Vocabulary::isFamily(f.family))
-        error("EOT", QStringLiteral("rodzina EOT %1 nie jest żadną z %2").arg(quoted(f.family), Vocabulary::familyList()));
+        error("EOT",
+              QStringLiteral("rodzina EOT %1 nie jest żadną z %2").arg(quoted(f.family), Vocabulary::familyList()));
     if (!f.nr)
         error("NR", QStringLiteral("numer wariantu nie jest podany: wyszukiwarka EOT pokaże wariant 0"));
     else if (*f.nr < 1)
         error("NR", QStringLiteral("numer wariantu %1 nie jest dodatni").arg(*f.nr));
     const eot::FrequencyChoice* choice = Vocabulary::choiceOfCode(f.code);
     if (!choice) {
-        error("C_OZN", f.code ? QStringLiteral("kod częstotliwości %1 nie jest żadnym z kodów %2").arg(*f.code).arg(Vocabulary::codeList())
-                              : QStringLiteral("kod częstotliwości nie jest podany"));
+        error("C_OZN",
+              f.code ? QStringLiteral("kod częstotliwości %1 nie jest żadnym z kodów %2")
+                           .arg(*f.code)
+                           .arg(Vocabulary::codeList())
+                     : QStringLiteral("kod częstotliwości nie jest podany"));
         return;
     }
     if (f.sot != choice->sotClass)
-        error("SOT", QStringLiteral("%1 należy do klasy SOT %2, a wiersz ma klasę %3")
-                         .arg(Vocabulary::codeText(*choice))
-                         .arg(choice->sotClass)
-                         .arg(f.sot ? QString::number(*f.sot) : QStringLiteral("pustą")));
+        error("SOT",
+              QStringLiteral("%1 należy do klasy SOT %2, a wiersz ma klasę %3")
+                  .arg(Vocabulary::codeText(*choice))
+                  .arg(choice->sotClass)
+                  .arg(f.sot ? QString::number(*f.sot) : QStringLiteral("pustą")));
     if (!f.hertz)
         error("CZESTOTL", QStringLiteral("częstotliwość nie jest podana"));
     else if (*f.hertz != choice->hertz)
-        error("CZESTOTL", QStringLiteral("częstotliwość %1 Hz nie jest częstotliwością kodu %2 (%3 Hz)")
-                              .arg(Vocabulary::number(*f.hertz))
-                              .arg(*f.code)
-                              .arg(choice->hertz));
+        error("CZESTOTL",
+              QStringLiteral("częstotliwość %1 Hz nie jest częstotliwością kodu %2 (%3 Hz)")
+                  .arg(Vocabulary::number(*f.hertz))
+                  .arg(*f.code)
+                  .arg(choice->hertz));
 }
 
 // The second and later rows of one family, class and code: the finder
@@ -65,12 +71,13 @@ void duplicates(const StationRows& rows, std::vector<Finding>& out)
             first.insert(key, f.record);
             continue;
         }
-        out.push_back(Finding::error(rows.frequenciesFile, f.record, QStringLiteral("C_OZN"),
-                                     QStringLiteral("rodzina %1, klasa SOT %2 i kod %3 mają już wiersz w rekordzie %4: "
-                                                    "wyszukiwarka EOT weźmie tylko jeden z nich")
-                                         .arg(quoted(f.family), f.sot ? QString::number(*f.sot) : QStringLiteral("pusta"))
-                                         .arg(*f.code)
-                                         .arg(first.value(key))));
+        out.push_back(
+            Finding::error(rows.frequenciesFile, f.record, QStringLiteral("C_OZN"),
+                           QStringLiteral("rodzina %1, klasa SOT %2 i kod %3 mają już wiersz w rekordzie %4: "
+                                          "wyszukiwarka EOT weźmie tylko jeden z nich")
+                               .arg(quoted(f.family), f.sot ? QString::number(*f.sot) : QStringLiteral("pusta"))
+                               .arg(*f.code)
+                               .arg(first.value(key))));
     }
 }
 
@@ -89,7 +96,9 @@ void missingVariants(const StationRows& rows, std::vector<Finding>& out)
     for (const DeviceNeed& need : DeviceNeed::all()) {
         if (!hasModule(rows, need))
             continue;
-        const auto same = [&](const DeviceNeed* n) { return n->sot == need.sot && n->code == need.code && n->family == need.family; };
+        const auto same = [&](const DeviceNeed* n) {
+            return n->sot == need.sot && n->code == need.code && n->family == need.family;
+        };
         if (std::any_of(reported.begin(), reported.end(), same))
             continue;
         const bool found = std::any_of(rows.frequencies.begin(), rows.frequencies.end(), [&](const Frequency& f) {

@@ -30,8 +30,9 @@ std::optional<std::vector<history::HistoryRow>> HistoryListing::read(const QStri
     if (!QFileInfo::exists(path))
         return std::nullopt;
     const std::shared_ptr<data::DbfFile> file = data::DbfFile::open(path);
-    const int columns[] = {column(*file, "KIEDY"), column(*file, "KTO"),  column(*file, "HOST"), column(*file, "TABELA"),
-                           column(*file, "REKORD"), column(*file, "POLE"), column(*file, "BYLO"), column(*file, "JEST")};
+    const int columns[] = {column(*file, "KIEDY"),  column(*file, "KTO"),    column(*file, "HOST"),
+                           column(*file, "TABELA"), column(*file, "REKORD"), column(*file, "POLE"),
+                           column(*file, "BYLO"),   column(*file, "JEST")};
     std::vector<history::HistoryRow> rows;
     QVariant v;
     data::DbfFile::Scanner scan(*file);

@@ -35,19 +35,23 @@ void checkIndex(const QString& dir, const Indexed& t, std::vector<Finding>& out)
     const std::shared_ptr<data::DbfFile> file = data::DbfFile::open(tablePath);
     if (!file->hasProductionIndex()) {
         if (t.requiredField)
-            out.push_back(Finding::error(table, 0, QString(), QStringLiteral("program nie otworzy tej tabeli: ") + noIndex));
+            out.push_back(
+                Finding::error(table, 0, QString(), QStringLiteral("program nie otworzy tej tabeli: ") + noIndex));
         return;
     }
-    const QString mdxPath = data::resolveFileName(QFileInfo(tablePath).completeBaseName() + QStringLiteral(".mdx"), dir);
+    const QString mdxPath =
+        data::resolveFileName(QFileInfo(tablePath).completeBaseName() + QStringLiteral(".mdx"), dir);
     const QString mdx = QFileInfo(mdxPath).fileName();
     const std::unique_ptr<data::MdxIndex> index = data::MdxIndex::open(mdxPath, file->fields());
     if (t.requiredField && index->tagForField(required) < 0)
-        out.push_back(Finding::error(mdx, 0, QString(), QStringLiteral("program nie otworzy tabeli %1: ").arg(table) + noIndex));
+        out.push_back(
+            Finding::error(mdx, 0, QString(), QStringLiteral("program nie otworzy tabeli %1: ").arg(table) + noIndex));
     // A folder the checking user cannot write makes every index refuse
     // writes; that says nothing of the index itself.
     const QString refusal = index->writeRefusal();
     if (!refusal.isEmpty() && QFileInfo(mdxPath).isWritable())
-        out.push_back(Finding::error(mdx, 0, QString(), QStringLiteral("program nie zapisze zmian tabeli %1: ").arg(table) + refusal));
+        out.push_back(Finding::error(mdx, 0, QString(),
+                                     QStringLiteral("program nie zapisze zmian tabeli %1: ").arg(table) + refusal));
     std::optional<data::DbfFile::Scanner> scan;
     const bool agrees = index->agreesWith([&]() -> const char* {
         if (!scan)
@@ -55,11 +59,12 @@ void checkIndex(const QString& dir, const Indexed& t, std::vector<Finding>& out)
         return scan->next();
     });
     if (!agrees)
-        out.push_back(Finding::error(mdx, 0, QString(),
-                                     QStringLiteral("indeks nie zgadza się z rekordami tabeli %1: inne programy dBase "
-                                                    "znajdą przez niego złe wiersze, a program przebuduje go dopiero przy "
-                                                    "otwarciu z prawem zapisu")
-                                         .arg(table)));
+        out.push_back(
+            Finding::error(mdx, 0, QString(),
+                           QStringLiteral("indeks nie zgadza się z rekordami tabeli %1: inne programy dBase "
+                                          "znajdą przez niego złe wiersze, a program przebuduje go dopiero przy "
+                                          "otwarciu z prawem zapisu")
+                               .arg(table)));
 }
 
 } // namespace

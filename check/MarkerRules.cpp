@@ -31,11 +31,12 @@ std::vector<Finding> MarkerRules::check(const StationRows& rows)
     }
     for (const QString& section : missing) {
         const QStringList& where = markersOf.value(section);
-        out.push_back(Finding::error(rows.sectionsFile, 0, QStringLiteral("ODCINEK"),
-                                     QStringLiteral("odcinka %1 %2 %3 nie ma w tabeli: kliknięcie znacznika kończy się błędem")
-                                         .arg(Vocabulary::quoted(section),
-                                              where.size() == 1 ? QStringLiteral("ze znacznika") : QStringLiteral("ze znaczników"),
-                                              where.join(QStringLiteral(" i ")))));
+        out.push_back(Finding::error(
+            rows.sectionsFile, 0, QStringLiteral("ODCINEK"),
+            QStringLiteral("odcinka %1 %2 %3 nie ma w tabeli: kliknięcie znacznika kończy się błędem")
+                .arg(Vocabulary::quoted(section),
+                     where.size() == 1 ? QStringLiteral("ze znacznika") : QStringLiteral("ze znaczników"),
+                     where.join(QStringLiteral(" i ")))));
     }
     return out;
 }

@@ -27,19 +27,22 @@ void rowFindings(const StationRows& rows, const Module& m, std::vector<Finding>&
                             : Finding::warning(rows.modulesFile, m.record, name, message));
     };
     if (!Vocabulary::isSotClass(m.sot))
-        finding(true, "SOT", m.sot ? QStringLiteral("klasa SOT %1 nie jest ani 21, ani 22").arg(*m.sot)
-                                   : QStringLiteral("klasa SOT nie jest podana"));
+        finding(true, "SOT",
+                m.sot ? QStringLiteral("klasa SOT %1 nie jest ani 21, ani 22").arg(*m.sot)
+                      : QStringLiteral("klasa SOT nie jest podana"));
     if (!Vocabulary::isRole(m.role))
         finding(true, "R", QStringLiteral("rola %1 nie jest ani N (nadajnik), ani O (odbiornik)").arg(quoted(m.role)));
     if (!Vocabulary::isFamily(m.family))
-        finding(true, "EOT", QStringLiteral("rodzina EOT %1 nie jest żadną z %2").arg(quoted(m.family), Vocabulary::familyList()));
+        finding(true, "EOT",
+                QStringLiteral("rodzina EOT %1 nie jest żadną z %2").arg(quoted(m.family), Vocabulary::familyList()));
     // A blank type is how a table says a device has no module: the finder
     // shows MER-0, which the user sees; a fraction it rounds unseen.
     if (!m.typ)
         finding(false, "TYP", QStringLiteral("typ modułu nie jest podany: wyszukiwarka EOT pokaże MER-0/…"));
     else if (*m.typ != std::floor(*m.typ))
-        finding(true, "TYP", QStringLiteral("typ modułu %1 nie jest liczbą całkowitą: wyszukiwarka EOT pokaże go zaokrąglony")
-                                 .arg(Vocabulary::number(*m.typ)));
+        finding(true, "TYP",
+                QStringLiteral("typ modułu %1 nie jest liczbą całkowitą: wyszukiwarka EOT pokaże go zaokrąglony")
+                    .arg(Vocabulary::number(*m.typ)));
     else if (*m.typ <= 0)
         finding(true, "TYP", QStringLiteral("typ modułu %1 nie jest dodatni").arg(Vocabulary::number(*m.typ)));
 }
@@ -62,14 +65,16 @@ void duplicates(const StationRows& rows, std::vector<Finding>& out)
             continue;
         }
         const QString where = QStringLiteral("klasa SOT %1, rola %2 i rodzina %3 mają już wiersz w rekordzie %4")
-                                  .arg(m.sot ? QString::number(*m.sot) : QStringLiteral("pusta"), Vocabulary::roleText(m.role),
-                                       quoted(m.family))
+                                  .arg(m.sot ? QString::number(*m.sot) : QStringLiteral("pusta"),
+                                       Vocabulary::roleText(m.role), quoted(m.family))
                                   .arg(earlier->record);
         if (earlier->typ == m.typ)
-            out.push_back(Finding::warning(rows.modulesFile, m.record, QStringLiteral("EOT"), where + QStringLiteral(" z tym samym typem")));
+            out.push_back(Finding::warning(rows.modulesFile, m.record, QStringLiteral("EOT"),
+                                           where + QStringLiteral(" z tym samym typem")));
         else
-            out.push_back(Finding::error(rows.modulesFile, m.record, QStringLiteral("EOT"),
-                                         where + QStringLiteral(" z innym typem: wyszukiwarka EOT pokaże tylko pierwszy")));
+            out.push_back(
+                Finding::error(rows.modulesFile, m.record, QStringLiteral("EOT"),
+                               where + QStringLiteral(" z innym typem: wyszukiwarka EOT pokaże tylko pierwszy")));
     }
 }
 
@@ -77,7 +82,9 @@ void missingModules(const StationRows& rows, std::vector<Finding>& out)
 {
     std::vector<const DeviceNeed*> reported;
     for (const DeviceNeed& need : DeviceNeed::all()) {
-        const auto same = [&](const DeviceNeed* n) { return n->sot == need.sot && n->role == need.role && n->family == need.family; };
+        const auto same = [&](const DeviceNeed* n) {
+            return n->sot == need.sot && n->role == need.role && n->family == need.family;
+        };
         if (std::any_of(reported.begin(), reported.end(), same))
             continue;
         const bool found = std::any_of(rows.modules.begin(), rows.modules.end(), [&](const Module& m) {

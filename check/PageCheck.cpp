@@ -19,7 +19,8 @@ struct Viewer {
 void checkPage(const QString& dir, const QString& name, const QString& whereShown, std::vector<Finding>& out)
 {
     if (!texts::PageFile::isPage(data::resolveFileName(name, dir))) {
-        out.push_back(Finding::error(name, 0, QString(), QStringLiteral("strony nie ma: %1 pokaże pusto").arg(whereShown)));
+        out.push_back(
+            Finding::error(name, 0, QString(), QStringLiteral("strony nie ma: %1 pokaże pusto").arg(whereShown)));
         return;
     }
     try {
@@ -43,7 +44,8 @@ std::vector<Finding> PageCheck::check(const QString& dir)
         const QStringList tabs = texts::PageSet::tabCaptions();
         for (const QString& tab : tabs) {
             if (tab != texts::PageSet::contentsTab)
-                checkPage(dir, v.pages.fileOfTab(tab), QStringLiteral("okno %1 na karcie „%2”").arg(v.caption, tab), out);
+                checkPage(dir, v.pages.fileOfTab(tab), QStringLiteral("okno %1 na karcie „%2”").arg(v.caption, tab),
+                          out);
         }
     }
     return out;

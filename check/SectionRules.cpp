@@ -81,9 +81,10 @@ void SectionCheck::name(const Section& s)
     }
     const Section* first = byName_.value(s.name);
     if (first != &s)
-        error(s, field, QStringLiteral("nazwa %1 jest już w rekordzie %2: przegląd odcinka pokaże tylko jeden z nich")
-                            .arg(quoted(s.name))
-                            .arg(first->record));
+        error(s, field,
+              QStringLiteral("nazwa %1 jest już w rekordzie %2: przegląd odcinka pokaże tylko jeden z nich")
+                  .arg(quoted(s.name))
+                  .arg(first->record));
 }
 
 // The class as the review window reads it: the text converted strictly.
@@ -92,14 +93,15 @@ std::optional<int> SectionCheck::sotClass(const Section& s)
     const QString field = QStringLiteral("SOT");
     const std::optional<int> sot = data::strictToInt(s.sot);
     if (!sot) {
-        error(s, field, QStringLiteral("klasa SOT %1 nie jest liczbą: przegląd odcinka kończy się komunikatem "
-                                       "'%2' is not a valid integer value")
-                            .arg(quoted(s.sot), s.sot));
+        error(s, field,
+              QStringLiteral("klasa SOT %1 nie jest liczbą: przegląd odcinka kończy się komunikatem "
+                             "'%2' is not a valid integer value")
+                  .arg(quoted(s.sot), s.sot));
         return std::nullopt;
     }
     if (!Vocabulary::isSotClass(sot)) {
-        error(s, field, QStringLiteral("klasa SOT %1 nie jest ani 21, ani 22: przegląd odcinka nie poda modułów MER")
-                            .arg(*sot));
+        error(s, field,
+              QStringLiteral("klasa SOT %1 nie jest ani 21, ani 22: przegląd odcinka nie poda modułów MER").arg(*sot));
         return std::nullopt;
     }
     return sot;
@@ -114,21 +116,24 @@ void SectionCheck::code(const Section& s, std::optional<int> sot)
     }
     const eot::FrequencyChoice* choice = Vocabulary::choiceOfCode(s.czest);
     if (!choice) {
-        error(s, field, QStringLiteral("kod częstotliwości %1 nie jest żadnym z kodów %2")
-                            .arg(*s.czest)
-                            .arg(Vocabulary::codeList()));
+        error(s, field,
+              QStringLiteral("kod częstotliwości %1 nie jest żadnym z kodów %2")
+                  .arg(*s.czest)
+                  .arg(Vocabulary::codeList()));
         return;
     }
     if (sot && choice->sotClass != *sot) {
-        error(s, field, QStringLiteral("%1 należy do klasy SOT %2, a odcinek ma klasę %3")
-                            .arg(Vocabulary::codeText(*choice))
-                            .arg(choice->sotClass)
-                            .arg(*sot));
+        error(s, field,
+              QStringLiteral("%1 należy do klasy SOT %2, a odcinek ma klasę %3")
+                  .arg(Vocabulary::codeText(*choice))
+                  .arg(choice->sotClass)
+                  .arg(*sot));
         return;
     }
     if (rows_.frequenciesRead && !firstNr_.contains(*s.czest))
-        error(s, field, QStringLiteral("%1 nie ma wiersza w %2: przegląd odcinka pokaże puste pola i błąd")
-                            .arg(Vocabulary::codeText(*choice), rows_.frequenciesFile));
+        error(s, field,
+              QStringLiteral("%1 nie ma wiersza w %2: przegląd odcinka pokaże puste pola i błąd")
+                  .arg(Vocabulary::codeText(*choice), rows_.frequenciesFile));
 }
 
 void SectionCheck::receivers(const Section& s)
@@ -180,11 +185,13 @@ void SectionCheck::neighbours(const Section& s)
             error(s, field, QStringLiteral("sąsiada %1 nie ma wśród odcinków").arg(quoted(other)));
             continue;
         }
-        if (!s.name.isEmpty() && std::find(found->neighbours.begin(), found->neighbours.end(), s.name) == found->neighbours.end())
-            warning(s, field, QStringLiteral("odcinek %1 (rekord %2) nie wymienia %3 wśród swoich sąsiadów")
-                                  .arg(quoted(other))
-                                  .arg(found->record)
-                                  .arg(quoted(s.name)));
+        if (!s.name.isEmpty()
+            && std::find(found->neighbours.begin(), found->neighbours.end(), s.name) == found->neighbours.end())
+            warning(s, field,
+                    QStringLiteral("odcinek %1 (rekord %2) nie wymienia %3 wśród swoich sąsiadów")
+                        .arg(quoted(other))
+                        .arg(found->record)
+                        .arg(quoted(s.name)));
     }
 }
 
@@ -199,13 +206,15 @@ void SectionCheck::transmitter(const Section& s, std::optional<int> sot)
         return;
     const QString field = QStringLiteral("NAD_EOT");
     if (!s.nadEot)
-        warning(s, field, QStringLiteral("typ EOT nadajnika nie jest podany: przegląd odcinka pokaże puste pole „Nadajnik”"));
+        warning(s, field,
+                QStringLiteral("typ EOT nadajnika nie jest podany: przegląd odcinka pokaże puste pole „Nadajnik”"));
     else
-        warning(s, field, QStringLiteral("typ EOT nadajnika %1 przy klasie SOT %2 i wariancie %3 nie daje modułu MER: "
-                                         "przegląd odcinka pokaże puste pole „Nadajnik”")
-                              .arg(n)
-                              .arg(*sot)
-                              .arg(firstNr_.value(*s.czest)));
+        warning(s, field,
+                QStringLiteral("typ EOT nadajnika %1 przy klasie SOT %2 i wariancie %3 nie daje modułu MER: "
+                               "przegląd odcinka pokaże puste pole „Nadajnik”")
+                    .arg(n)
+                    .arg(*sot)
+                    .arg(firstNr_.value(*s.czest)));
 }
 
 } // namespace

@@ -21,7 +21,7 @@ using Declare = void (*)(data::DataSet&);
 // The values of one record by column, the columns looked up once per table.
 class Columns {
 public:
-    explicit Columns(data::DbfFile& file) : file_(file) {}
+    explicit Columns(data::DbfFile& file) : file_(file) { }
 
     int at(const char* name) const { return file_.fieldIndex(QString::fromLatin1(name)); }
     // The record the next reads are of, counted from 1.
@@ -52,8 +52,13 @@ private:
 class SectionColumns {
 public:
     explicit SectionColumns(data::DbfFile& file)
-        : c_(file), name_(c_.at("ODCINEK")), sot_(c_.at("SOT")), czest_(c_.at("CZEST")), receivers_(c_.at("IL_ODB")),
-          length_(c_.at("DLUGOSC")), neighbours_{c_.at("OD_GR1"), c_.at("OD_GR2"), c_.at("OD_GR3"), c_.at("OD_GR4")},
+        : c_(file),
+          name_(c_.at("ODCINEK")),
+          sot_(c_.at("SOT")),
+          czest_(c_.at("CZEST")),
+          receivers_(c_.at("IL_ODB")),
+          length_(c_.at("DLUGOSC")),
+          neighbours_{c_.at("OD_GR1"), c_.at("OD_GR2"), c_.at("OD_GR3"), c_.at("OD_GR4")},
           nadEot_(c_.at("NAD_EOT"))
     {
     }
@@ -83,14 +88,22 @@ private:
 class FrequencyColumns {
 public:
     explicit FrequencyColumns(data::DbfFile& file)
-        : c_(file), family_(c_.at("EOT")), sot_(c_.at("SOT")), nr_(c_.at("NR")), code_(c_.at("C_OZN")),
+        : c_(file),
+          family_(c_.at("EOT")),
+          sot_(c_.at("SOT")),
+          nr_(c_.at("NR")),
+          code_(c_.at("C_OZN")),
           hertz_(c_.at("CZESTOTL"))
     {
     }
     StationRows::Frequency operator()(const char* r, qint64 number)
     {
         c_.setRecord(number);
-        return {number, c_.text(r, family_), c_.integer(r, sot_), c_.integer(r, nr_), c_.integer(r, code_),
+        return {number,
+                c_.text(r, family_),
+                c_.integer(r, sot_),
+                c_.integer(r, nr_),
+                c_.integer(r, code_),
                 c_.real(r, hertz_)};
     }
 
@@ -102,7 +115,11 @@ private:
 class ModuleColumns {
 public:
     explicit ModuleColumns(data::DbfFile& file)
-        : c_(file), sot_(c_.at("SOT")), typ_(c_.at("TYP")), role_(c_.at("R")), family_(c_.at("EOT"))
+        : c_(file),
+          sot_(c_.at("SOT")),
+          typ_(c_.at("TYP")),
+          role_(c_.at("R")),
+          family_(c_.at("EOT"))
     {
     }
     StationRows::Module operator()(const char* r, qint64 number)
@@ -137,7 +154,8 @@ bool readTable(const QString& dir, const QString& programName, const QString& sh
         }
     } catch (const data::Failure& f) {
         rows.clear();
-        findings.push_back(Finding::error(shown, 0, QString(), QStringLiteral("program nie otworzy tej tabeli: ") + f.message()));
+        findings.push_back(
+            Finding::error(shown, 0, QString(), QStringLiteral("program nie otworzy tej tabeli: ") + f.message()));
         return false;
     }
     return true;
@@ -160,8 +178,9 @@ StationRows StationReader::read(const QString& dir, std::vector<Finding>& findin
     // The names the program's windows open them by, in the order they do.
     rows.sectionsRead = readTable<SectionColumns>(dir, QStringLiteral("odcinki.dbf"), rows.sectionsFile,
                                                   &sections::declareSectionEntryFields, rows.sections, findings);
-    rows.frequenciesRead = readTable<FrequencyColumns>(dir, QStringLiteral("CZESTOTL.DBF"), rows.frequenciesFile,
-                                                       &sections::declareFrequencyEntryFields, rows.frequencies, findings);
+    rows.frequenciesRead =
+        readTable<FrequencyColumns>(dir, QStringLiteral("CZESTOTL.DBF"), rows.frequenciesFile,
+                                    &sections::declareFrequencyEntryFields, rows.frequencies, findings);
     rows.modulesRead = readTable<ModuleColumns>(dir, QStringLiteral("MER.DBF"), rows.modulesFile,
                                                 &sections::declareModuleEntryFields, rows.modules, findings);
     return rows;

@@ -17,8 +17,8 @@ struct StationRows {
         QString name; // ODCINEK, without its trailing blanks
         QString sot;  // SOT, the text
         std::optional<int> czest;
-        std::optional<int> receivers; // IL_ODB
-        QString length;               // DLUGOSC, the text
+        std::optional<int> receivers;        // IL_ODB
+        QString length;                      // DLUGOSC, the text
         std::array<QString, 4> neighbours{}; // OD_GR1 to OD_GR4
         std::optional<int> nadEot;
     };
@@ -27,14 +27,14 @@ struct StationRows {
         QString family; // EOT
         std::optional<int> sot;
         std::optional<int> nr;
-        std::optional<int> code; // C_OZN
+        std::optional<int> code;     // C_OZN
         std::optional<double> hertz; // CZESTOTL
     };
     struct Module {
         qint64 record = 0;
         std::optional<int> sot;
         std::optional<double> typ;
-        QString role; // R
+        QString role;   // R
         QString family; // EOT
     };
 

@@ -278,7 +278,8 @@ std::vector<quint32> CheckedIndex::rangeNow(int field, const QByteArray& from, c
         return index_->range(tag, from, to);
     const MdxKey key = keyOf(field);
     const std::vector<MdxEntry>& order = memoryOrder(field);
-    auto it = std::partition_point(order.begin(), order.end(), [&](const MdxEntry& e) { return key.compare(e.key, from) < 0; });
+    auto it = std::partition_point(order.begin(), order.end(),
+                                   [&](const MdxEntry& e) { return key.compare(e.key, from) < 0; });
     std::vector<quint32> out;
     for (; it != order.end() && key.compare(it->key, to) <= 0; ++it)
         out.push_back(it->pointer);

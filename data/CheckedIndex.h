@@ -108,10 +108,10 @@ private:
     std::unique_ptr<MdxIndex> index_;
     std::optional<Failure> failure_; // why there is no index_ to read
     bool checked_ = false;
-    Stamp stamp_; // the files when last compared
-    bool recent_ = false; // compared within a step of the files' times: compare again
-    std::vector<bool> trusted_; // per tag of index_
-    std::vector<bool> odd_;     // per field: a record whose key and value may differ
+    Stamp stamp_;                                 // the files when last compared
+    bool recent_ = false;                         // compared within a step of the files' times: compare again
+    std::vector<bool> trusted_;                   // per tag of index_
+    std::vector<bool> odd_;                       // per field: a record whose key and value may differ
     std::map<int, std::vector<MdxEntry>> memory_; // per field, pointer = record number
 };
 

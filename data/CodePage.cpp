@@ -31,19 +31,53 @@ struct Codec {
 };
 
 constexpr Codec kCodecs[] = {
-    {"IBM437", "437"},           {"IBM737", "737"},          {"IBM850", "850"},
-    {"IBM852", "852"},           {"IBM857", "857"},          {"IBM860", "860"},
-    {"IBM861", "861"},           {"IBM863", "863"},          {"IBM865", "865"},
-    {"IBM866", "866"},           {"windows-874", "874"},     {"windows-1250", "1250"},
-    {"windows-1251", "1251"},    {"windows-1252", "1252"},   {"windows-1253", "1253"},
-    {"windows-1254", "1254"},    {"windows-1255", "1255"},   {"windows-1256", "1256"},
-    {"macintosh", "Mac Roman"},  {"x-mac-cyrillic", "Mac Cyrillic"},
-    {"x-mac-centraleurroman", "Mac Central European"},       {"x-mac-greek", "Mac Greek"},
+    {"IBM437", "437"},
+    {"IBM737", "737"},
+    {"IBM850", "850"},
+    {"IBM852", "852"},
+    {"IBM857", "857"},
+    {"IBM860", "860"},
+    {"IBM861", "861"},
+    {"IBM863", "863"},
+    {"IBM865", "865"},
+    {"IBM866", "866"},
+    {"windows-874", "874"},
+    {"windows-1250", "1250"},
+    {"windows-1251", "1251"},
+    {"windows-1252", "1252"},
+    {"windows-1253", "1253"},
+    {"windows-1254", "1254"},
+    {"windows-1255", "1255"},
+    {"windows-1256", "1256"},
+    {"macintosh", "Mac Roman"},
+    {"x-mac-cyrillic", "Mac Cyrillic"},
+    {"x-mac-centraleurroman", "Mac Central European"},
+    {"x-mac-greek", "Mac Greek"},
 };
 
 enum : int {
-    C437, C737, C850, C852, C857, C860, C861, C863, C865, C866, C874,
-    C1250, C1251, C1252, C1253, C1254, C1255, C1256, MacRoman, MacCyrillic, MacLatin2, MacGreek,
+    C437,
+    C737,
+    C850,
+    C852,
+    C857,
+    C860,
+    C861,
+    C863,
+    C865,
+    C866,
+    C874,
+    C1250,
+    C1251,
+    C1252,
+    C1253,
+    C1254,
+    C1255,
+    C1256,
+    MacRoman,
+    MacCyrillic,
+    MacLatin2,
+    MacGreek,
     Unreadable = -1
 };
 
@@ -192,7 +226,9 @@ bool isAscii(const unsigned char* bytes, qsizetype size)
 } // namespace
 
 CodePage::CodePage(quint8 driver, const Driver* entry, const Tables* tables)
-    : driver_(driver), entry_(entry), tables_(tables)
+    : driver_(driver),
+      entry_(entry),
+      tables_(tables)
 {
 }
 

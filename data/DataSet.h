@@ -115,10 +115,10 @@ protected:
     virtual void doRemove();
     virtual void doPost();
     virtual void doCancel();
-    virtual void doRefresh() {}
+    virtual void doRefresh() { }
     // After a post or delete has finished, the data set back in browse:
     // what the change set off beyond the table may fail here, the change made.
-    virtual void doAfterChange() {}
+    virtual void doAfterChange() { }
     virtual void doSetColumnValue(int column, const QVariant& v);
     virtual QString objectDescription() const { return objectName(); }
 

@@ -19,7 +19,8 @@ Failure DataSetErrors::wrongFieldType(const QString& field)
 
 Failure DataSetErrors::noIndex(const QString& table, const QString& fields)
 {
-    return database(Failure::Code::Binding, QStringLiteral("Table '%1' has no index for fields '%2'").arg(table, fields));
+    return database(Failure::Code::Binding,
+                    QStringLiteral("Table '%1' has no index for fields '%2'").arg(table, fields));
 }
 
 Failure DataSetErrors::closed()
@@ -59,7 +60,8 @@ Failure DataSetErrors::recordDeleted()
 
 Failure DataSetErrors::changedByAnother()
 {
-    return database(Failure::Code::Refused, QStringLiteral("Couldn't perform the edit because another user changed the record"));
+    return database(Failure::Code::Refused,
+                    QStringLiteral("Couldn't perform the edit because another user changed the record"));
 }
 
 Failure DataSetErrors::parameterOutOfRange()
@@ -80,23 +82,27 @@ Failure DataSetErrors::notAnInteger(const QString& text)
 
 Failure DataSetErrors::invalidFloatOperation()
 {
-    return Failure(Failure::Code::Convert, QString::fromLatin1(Failure::Convert), QStringLiteral("Invalid floating point operation"));
+    return Failure(Failure::Code::Convert, QString::fromLatin1(Failure::Convert),
+                   QStringLiteral("Invalid floating point operation"));
 }
 
 Failure DataSetErrors::notAnIntegerFor(const QString& text, const QString& field)
 {
-    return database(Failure::Code::Convert, QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, field));
+    return database(Failure::Code::Convert,
+                    QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, field));
 }
 
 Failure DataSetErrors::outOfRangeFor(int value, const QString& field, int low, int high)
 {
-    return database(Failure::Code::Convert, QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                                                .arg(QString::number(value), field, QString::number(low), QString::number(high)));
+    return database(Failure::Code::Convert,
+                    QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+                        .arg(QString::number(value), field, QString::number(low), QString::number(high)));
 }
 
 Failure DataSetErrors::notAFloatFor(const QString& text, const QString& field)
 {
-    return database(Failure::Code::Convert, QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(text, field));
+    return database(Failure::Code::Convert,
+                    QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(text, field));
 }
 
 } // namespace data

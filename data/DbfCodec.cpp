@@ -11,10 +11,13 @@ namespace data {
 
 namespace {
 
-constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-bool isPad(char c) { return c == ' ' || c == '\0'; }
+bool isPad(char c)
+{
+    return c == ' ' || c == '\0';
+}
 
 DbfCodec::Number parseGeneral(const char* p, const char* end, double& out)
 {
@@ -136,8 +139,7 @@ DbfCodec::Number DbfCodec::decodeNumber(const DbfField& f, const char* record, d
     return out >= kSmallIntMin && out <= kSmallIntMax ? Number::Value : Number::OutOfRange;
 }
 
-void DbfCodec::encode(const DbfField& f, char* record, const QVariant& v, const QString& file,
-                      const CodePage& codePage)
+void DbfCodec::encode(const DbfField& f, char* record, const QVariant& v, const QString& file, const CodePage& codePage)
 {
     char* dst = record + f.offset;
     if (v.isNull()) {
@@ -169,10 +171,14 @@ void DbfCodec::encodeNumber(const DbfField& f, char* dst, const QVariant& v, con
 {
     double number = 0;
     switch (v.metaType().id()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Double: case QMetaType::Float:
-        number = v.toDouble();
-        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float: number = v.toDouble(); break;
     case QMetaType::QString: {
         const QByteArray text = v.toString().toLatin1();
         if (text.trimmed().isEmpty()) {
@@ -183,8 +189,7 @@ void DbfCodec::encodeNumber(const DbfField& f, char* dst, const QVariant& v, con
             throw DbfErrors::notANumber(file, f.name, v.toString());
         break;
     }
-    default:
-        throw DbfErrors::unsupportedValue(file, f.name, QString::fromLatin1(v.metaType().name()));
+    default: throw DbfErrors::unsupportedValue(file, f.name, QString::fromLatin1(v.metaType().name()));
     }
     if (!std::isfinite(number))
         throw DbfErrors::notANumber(file, f.name, v.toString());

@@ -45,12 +45,14 @@ Failure DbfErrors::empty(const QString& file)
 
 Failure DbfErrors::notDbase(const QString& file, quint8 version)
 {
-    return engine(Failure::Code::Corrupt, QStringLiteral("Not a dBase table (first byte %1).").arg(hexByte(version)), file);
+    return engine(Failure::Code::Corrupt, QStringLiteral("Not a dBase table (first byte %1).").arg(hexByte(version)),
+                  file);
 }
 
 Failure DbfErrors::unsupported(const QString& file, quint8 version, const QString& family)
 {
-    return engine(Failure::Code::Refused, QStringLiteral("%1 tables are not supported (version byte %2).").arg(family, hexByte(version)), file);
+    return engine(Failure::Code::Refused,
+                  QStringLiteral("%1 tables are not supported (version byte %2).").arg(family, hexByte(version)), file);
 }
 
 Failure DbfErrors::corrupt(const QString& file, const QString& detail)
@@ -80,12 +82,17 @@ Failure DbfErrors::readOnly(const QString& file)
 
 Failure DbfErrors::noSuchRecord(const QString& file, quint32 recno, quint32 count)
 {
-    return engine(Failure::Code::NotFound, QStringLiteral("Record %1 does not exist; the table has %2 records.").arg(qulonglong(recno) + 1).arg(count), file);
+    return engine(
+        Failure::Code::NotFound,
+        QStringLiteral("Record %1 does not exist; the table has %2 records.").arg(qulonglong(recno) + 1).arg(count),
+        file);
 }
 
 Failure DbfErrors::wrongRecordSize(const QString& file, qsizetype size, int expected)
 {
-    return engine(Failure::Code::Refused, QStringLiteral("A record of %1 bytes does not fit records of %2 bytes.").arg(size).arg(expected), file);
+    return engine(Failure::Code::Refused,
+                  QStringLiteral("A record of %1 bytes does not fit records of %2 bytes.").arg(size).arg(expected),
+                  file);
 }
 
 Failure DbfErrors::tableFull(const QString& file)
@@ -101,7 +108,10 @@ Failure DbfErrors::badFieldIndex(const QString& file, int field)
 Failure DbfErrors::doesNotFit(const QString& file, const QString& field, const QString& text, int width)
 {
     return Failure(Failure::Code::Convert, Failure::Database,
-                   QStringLiteral("Value %1 does not fit field '%2' of width %3.\nFile: %4").arg(text, field).arg(width).arg(file));
+                   QStringLiteral("Value %1 does not fit field '%2' of width %3.\nFile: %4")
+                       .arg(text, field)
+                       .arg(width)
+                       .arg(file));
 }
 
 Failure DbfErrors::notANumber(const QString& file, const QString& field, const QString& text)
@@ -112,42 +122,49 @@ Failure DbfErrors::notANumber(const QString& file, const QString& field, const Q
 
 Failure DbfErrors::unsupportedValue(const QString& file, const QString& field, const QString& typeName)
 {
-    return Failure(Failure::Code::Convert, Failure::Database,
-                   QStringLiteral("A value of type %1 cannot be stored in field '%2'.\nFile: %3").arg(typeName, field, file));
+    return Failure(
+        Failure::Code::Convert, Failure::Database,
+        QStringLiteral("A value of type %1 cannot be stored in field '%2'.\nFile: %3").arg(typeName, field, file));
 }
 
 Failure DbfErrors::notANumberInRecord(const QString& file, const QString& field, quint32 recno, const QString& text)
 {
-    return Failure(Failure::Code::Convert, Failure::Database, QStringLiteral("'%1' in field '%2' of record %3 is not a number.\nFile: %4")
-                                          .arg(text, field)
-                                          .arg(qulonglong(recno) + 1)
-                                          .arg(file));
+    return Failure(Failure::Code::Convert, Failure::Database,
+                   QStringLiteral("'%1' in field '%2' of record %3 is not a number.\nFile: %4")
+                       .arg(text, field)
+                       .arg(qulonglong(recno) + 1)
+                       .arg(file));
 }
 
 Failure DbfErrors::outOfRangeInRecord(const QString& file, const QString& field, quint32 recno, const QString& text,
                                       const QString& low, const QString& high)
 {
-    return Failure(Failure::Code::Convert, Failure::Database,
-                   QStringLiteral("'%1' in field '%2' of record %3 is outside the range %4 to %5 of the field.\nFile: %6")
-                       .arg(text, field)
-                       .arg(qulonglong(recno) + 1)
-                       .arg(low, high, file));
+    return Failure(
+        Failure::Code::Convert, Failure::Database,
+        QStringLiteral("'%1' in field '%2' of record %3 is outside the range %4 to %5 of the field.\nFile: %6")
+            .arg(text, field)
+            .arg(qulonglong(recno) + 1)
+            .arg(low, high, file));
 }
 
 Failure DbfErrors::notInCodePage(const QString& file, const QString& field, const QString& text, QChar character,
                                  const QString& codePage)
 {
-    return Failure(Failure::Code::Convert, Failure::Database,
-                   QStringLiteral("The text '%1' cannot be stored in field '%2': the table's code page %3 has no character '%4'.\nFile: %5")
-                       .arg(text, field, codePage, QString(character), file));
+    return Failure(
+        Failure::Code::Convert, Failure::Database,
+        QStringLiteral(
+            "The text '%1' cannot be stored in field '%2': the table's code page %3 has no character '%4'.\nFile: %5")
+            .arg(text, field, codePage, QString(character), file));
 }
 
 Failure DbfErrors::unreadableCodePage(const QString& file, quint8 driver, const QString& codePage,
                                       const QString& description)
 {
-    return engine(Failure::Code::Refused, QStringLiteral("The table's texts are in code page %1 (language driver %2, %3), which cannot be read.")
-                      .arg(codePage, hexByte(driver), description),
-                  file);
+    return engine(
+        Failure::Code::Refused,
+        QStringLiteral("The table's texts are in code page %1 (language driver %2, %3), which cannot be read.")
+            .arg(codePage, hexByte(driver), description),
+        file);
 }
 
 Failure DbfErrors::exists(const QString& file)

@@ -13,11 +13,11 @@ namespace data {
 enum class FieldKind { Text, SmallInt, Float, Other };
 
 struct DbfField {
-    QString name;      // as stored, without the NUL padding
-    char type = 'C';   // 'C', 'N', 'F', 'D', 'L', 'M', ...
-    int width = 0;     // bytes in the record
+    QString name;    // as stored, without the NUL padding
+    char type = 'C'; // 'C', 'N', 'F', 'D', 'L', 'M', ...
+    int width = 0;   // bytes in the record
     int decimals = 0;
-    int offset = 0;    // from the start of the record (byte 0 is the deleted flag)
+    int offset = 0; // from the start of the record (byte 0 is the deleted flag)
     FieldKind kind = FieldKind::Other;
 
     // Fields from a layout written "NAME TYPE WIDTH [DECIMALS]; ...", as the

@@ -76,7 +76,8 @@ QByteArray withRows(const QByteArray& header, const std::vector<DbfField>& field
     QByteArray out = header.left(headerLength);
     for (const QVariantList& row : rows) {
         if (size_t(row.size()) > fields.size())
-            throw DbfErrors::cannotCreate(name, QStringLiteral("a row holds %1 values for %2 fields").arg(row.size()).arg(fields.size()));
+            throw DbfErrors::cannotCreate(
+                name, QStringLiteral("a row holds %1 values for %2 fields").arg(row.size()).arg(fields.size()));
         QByteArray record(recordLength, ' ');
         for (qsizetype i = 0; i < row.size(); ++i)
             DbfCodec::encode(fields[size_t(i)], record.data(), row.at(i), name, codePage);
@@ -93,7 +94,10 @@ QByteArray withRows(const QByteArray& header, const std::vector<DbfField>& field
 
 struct DbfFile::Impl {
     Impl(const QString& p, std::shared_ptr<FileSystem> system)
-        : path(p), name(QFileInfo(p).fileName()), fs(std::move(system)), file(*fs, p, name)
+        : path(p),
+          name(QFileInfo(p).fileName()),
+          fs(std::move(system)),
+          file(*fs, p, name)
     {
     }
 
@@ -131,7 +135,8 @@ struct DbfFile::Impl {
         char fixed[DbfHeader::kLengthsEnd];
         if (file.read(0, fixed, sizeof fixed) < qint64(sizeof fixed))
             throw DbfErrors::restructured(name);
-        if (DbfHeader::readLe16(fixed + 8) != header.headerLength || DbfHeader::readLe16(fixed + 10) != header.recordLength)
+        if (DbfHeader::readLe16(fixed + 8) != header.headerLength
+            || DbfHeader::readLe16(fixed + 10) != header.recordLength)
             throw DbfErrors::restructured(name);
         count = header.committedCount(DbfHeader::readLe32(fixed + DbfHeader::kCountOffset), file.size());
         return count;
@@ -229,7 +234,9 @@ struct DbfFile::Impl {
     }
 };
 
-DbfFile::DbfFile(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+DbfFile::DbfFile(std::unique_ptr<Impl> impl) : d(std::move(impl))
+{
+}
 
 DbfFile::~DbfFile()
 {
@@ -265,9 +272,10 @@ void DbfFile::create(const QString& path, std::vector<DbfField> fields, const Db
     const QDate updated = options.updated.isValid() ? options.updated : QDate::currentDate();
     const CodePage codePage = CodePage::forDriver(options.languageDriver);
     if (!codePage.readable())
-        throw DbfErrors::cannotCreate(name, QStringLiteral("texts in code page %1 cannot be written").arg(codePage.name()));
-    QByteArray header = DbfHeader::build(fields, options.version, options.languageDriver, options.indexedFields,
-                                         updated, name);
+        throw DbfErrors::cannotCreate(name,
+                                      QStringLiteral("texts in code page %1 cannot be written").arg(codePage.name()));
+    QByteArray header =
+        DbfHeader::build(fields, options.version, options.languageDriver, options.indexedFields, updated, name);
     if (!options.rows.empty())
         header = withRows(header, fields, options.rows, codePage, name);
     FileSystem& fs = *options.fileSystem;
@@ -285,19 +293,58 @@ void DbfFile::create(const QString& path, std::vector<DbfField> fields, const Db
     }
 }
 
-const QString& DbfFile::path() const { return d->path; }
-QString DbfFile::fileName() const { return d->name; }
-const std::vector<DbfField>& DbfFile::fields() const { return d->header.fields; }
-int DbfFile::recordLength() const { return d->header.recordLength; }
-int DbfFile::headerLength() const { return d->header.headerLength; }
-quint8 DbfFile::version() const { return d->header.version; }
-quint8 DbfFile::languageDriver() const { return d->header.languageDriver; }
-const CodePage& DbfFile::codePage() const { return d->codePage; }
-bool DbfFile::hasProductionIndex() const { return d->header.indexFlag != 0; }
-bool DbfFile::canWrite() const { return d->file.writable(); }
-FileSystem& DbfFile::fileSystem() const { return *d->fs; }
-const std::shared_ptr<FileSystem>& DbfFile::sharedFileSystem() const { return d->fs; }
-std::pair<quint64, quint64> DbfFile::identity() const { return d->identity; }
+const QString& DbfFile::path() const
+{
+    return d->path;
+}
+QString DbfFile::fileName() const
+{
+    return d->name;
+}
+const std::vector<DbfField>& DbfFile::fields() const
+{
+    return d->header.fields;
+}
+int DbfFile::recordLength() const
+{
+    return d->header.recordLength;
+}
+int DbfFile::headerLength() const
+{
+    return d->header.headerLength;
+}
+quint8 DbfFile::version() const
+{
+    return d->header.version;
+}
+quint8 DbfFile::languageDriver() const
+{
+    return d->header.languageDriver;
+}
+const CodePage& DbfFile::codePage() const
+{
+    return d->codePage;
+}
+bool DbfFile::hasProductionIndex() const
+{
+    return d->header.indexFlag != 0;
+}
+bool DbfFile::canWrite() const
+{
+    return d->file.writable();
+}
+FileSystem& DbfFile::fileSystem() const
+{
+    return *d->fs;
+}
+const std::shared_ptr<FileSystem>& DbfFile::sharedFileSystem() const
+{
+    return d->fs;
+}
+std::pair<quint64, quint64> DbfFile::identity() const
+{
+    return d->identity;
+}
 
 int DbfFile::fieldIndex(const QString& name) const
 {
@@ -394,7 +441,8 @@ void DbfFile::unreadable(const DbfField& f, const char* record, quint32 recno, D
     if (read == DbfCodec::Number::NotANumber)
         throw DbfErrors::notANumberInRecord(d->name, f.name, recno, text);
     if (f.kind == FieldKind::SmallInt)
-        throw DbfErrors::outOfRangeInRecord(d->name, f.name, recno, text, QStringLiteral("-32768"), QStringLiteral("32767"));
+        throw DbfErrors::outOfRangeInRecord(d->name, f.name, recno, text, QStringLiteral("-32768"),
+                                            QStringLiteral("32767"));
     throw DbfErrors::outOfRangeInRecord(d->name, f.name, recno, text, QStringLiteral("-1.7976931348623157e308"),
                                         QStringLiteral("1.7976931348623157e308"));
 }
@@ -527,7 +575,9 @@ void DbfFile::deleteRecord(quint32 recno)
 }
 
 DbfFile::Scanner::Scanner(DbfFile& file, quint32 first, quint32 end)
-    : file_(file), next_(first), end_(std::min(end, file.recordCount()))
+    : file_(file),
+      next_(first),
+      end_(std::min(end, file.recordCount()))
 {
 }
 

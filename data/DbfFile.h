@@ -24,8 +24,8 @@ class MdxIndex;
 
 // How DbfFile::create lays out a new table.
 struct DbfCreateOptions {
-    quint8 version = 0x03;         // dBase III/IV; the only one made here
-    quint8 languageDriver = 0xC8;  // Windows-1250; it names the code page of the texts
+    quint8 version = 0x03;        // dBase III/IV; the only one made here
+    quint8 languageDriver = 0xC8; // Windows-1250; it names the code page of the texts
     // Fields with a tag in the production index; any sets header byte 28.
     // The index file itself is MdxIndex::create's.
     QStringList indexedFields;
@@ -65,8 +65,7 @@ public:
     // resolved for letter case). Opens it read/write when the file allows it,
     // read-only otherwise. Every read and write, and those of the file's
     // index, goes through `fs`.
-    static std::shared_ptr<DbfFile> open(const QString& path,
-                                         std::shared_ptr<FileSystem> fs = FileSystem::standard());
+    static std::shared_ptr<DbfFile> open(const QString& path, std::shared_ptr<FileSystem> fs = FileSystem::standard());
 
     // Writes a new empty table at `path` with `fields` (name, type, width,
     // decimals; offsets and kinds are worked out). An existing file is never
@@ -90,7 +89,7 @@ public:
     // whose code page cannot be read is refused at open.
     const CodePage& codePage() const;
     bool hasProductionIndex() const; // header byte 28
-    bool canWrite() const; // the file was opened for writing
+    bool canWrite() const;           // the file was opened for writing
     // What the file was opened through; its index and locks use it too.
     FileSystem& fileSystem() const;
     const std::shared_ptr<FileSystem>& sharedFileSystem() const;
@@ -163,7 +162,7 @@ public:
     // Appends all `records` with one count update; returns the first recno.
     // Waits a moment for another user's append to end.
     quint32 appendRecords(const std::vector<QByteArray>& records, const WhileLocked& whileLocked = {});
-    void deleteRecord(quint32 recno);               // sets the deleted flag
+    void deleteRecord(quint32 recno); // sets the deleted flag
 
     // Forward reader over consecutive records in large blocks; its memory
     // does not depend on the record count.

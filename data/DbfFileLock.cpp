@@ -18,7 +18,10 @@ bool DbfFileLock::setLock(File& file, qint64 offset, File::Lock kind, const QStr
 }
 
 DbfFileLock::DbfFileLock(const DbfFile& file)
-    : fs_(file.sharedFileSystem()), path_(file.path()), name_(file.fileName()), identity_(file.identity())
+    : fs_(file.sharedFileSystem()),
+      path_(file.path()),
+      name_(file.fileName()),
+      identity_(file.identity())
 {
     openFile();
 }

@@ -12,17 +12,28 @@ namespace {
 
 // Version bytes that plain dBase III/IV and dBase 7 tables carry; memo
 // flags are accepted because memo fields are only shown as Other.
-bool isDBase3(quint8 v) { return v == 0x03 || v == 0x83 || v == 0x8B; }
-bool isDBase7(quint8 v) { return v == 0x04 || v == 0x8C; }
+bool isDBase3(quint8 v)
+{
+    return v == 0x03 || v == 0x83 || v == 0x8B;
+}
+bool isDBase7(quint8 v)
+{
+    return v == 0x04 || v == 0x8C;
+}
 
 QString familyOf(quint8 v)
 {
     switch (v) {
-    case 0x02: case 0xFB: return QStringLiteral("FoxBASE and dBase II");
-    case 0x30: case 0x31: case 0x32: return QStringLiteral("Visual FoxPro");
+    case 0x02:
+    case 0xFB: return QStringLiteral("FoxBASE and dBase II");
+    case 0x30:
+    case 0x31:
+    case 0x32: return QStringLiteral("Visual FoxPro");
     case 0xF5: return QStringLiteral("FoxPro");
     case 0xE5: return QStringLiteral("HiPer-Six");
-    case 0x43: case 0x63: case 0xCB: return QStringLiteral("dBase IV SQL");
+    case 0x43:
+    case 0x63:
+    case 0xCB: return QStringLiteral("dBase IV SQL");
     default: return QString();
     }
 }
@@ -57,18 +68,19 @@ QString fieldProblem(const DbfField& f, int maxName)
         return QStringLiteral("the name must start with a letter");
     switch (f.type) {
     case 'C':
-        return f.width >= 1 && f.width <= 254 && f.decimals == 0 ? QString() : QStringLiteral("type C takes a width of 1 to 254 and no decimals");
-    case 'N': case 'F':
+        return f.width >= 1 && f.width <= 254 && f.decimals == 0
+            ? QString()
+            : QStringLiteral("type C takes a width of 1 to 254 and no decimals");
+    case 'N':
+    case 'F':
         if (f.width < 1 || f.width > 20)
             return QStringLiteral("type %1 takes a width of 1 to 20").arg(QLatin1Char(f.type));
-        return f.decimals == 0 || (f.decimals > 0 && f.decimals <= f.width - 2) ? QString()
-                                                                                : QStringLiteral("the decimals must leave room for a digit and the point");
-    case 'D':
-        return f.width == 8 && f.decimals == 0 ? QString() : QStringLiteral("type D has a width of 8");
-    case 'L':
-        return f.width == 1 && f.decimals == 0 ? QString() : QStringLiteral("type L has a width of 1");
-    default:
-        return QStringLiteral("type '%1' is not one of C, N, F, D, L").arg(QLatin1Char(f.type));
+        return f.decimals == 0 || (f.decimals > 0 && f.decimals <= f.width - 2)
+            ? QString()
+            : QStringLiteral("the decimals must leave room for a digit and the point");
+    case 'D': return f.width == 8 && f.decimals == 0 ? QString() : QStringLiteral("type D has a width of 8");
+    case 'L': return f.width == 1 && f.decimals == 0 ? QString() : QStringLiteral("type L has a width of 1");
+    default: return QStringLiteral("type '%1' is not one of C, N, F, D, L").arg(QLatin1Char(f.type));
     }
 }
 
@@ -88,7 +100,8 @@ void checkNewFields(const std::vector<DbfField>& fields, int maxName, int maxRec
         length += fields[i].width;
     }
     if (length > maxRecord)
-        throw DbfErrors::cannotCreate(file, QStringLiteral("a record of %1 bytes is longer than %2").arg(length).arg(maxRecord));
+        throw DbfErrors::cannotCreate(
+            file, QStringLiteral("a record of %1 bytes is longer than %2").arg(length).arg(maxRecord));
 }
 
 } // namespace
@@ -132,11 +145,13 @@ DbfHeader DbfHeader::parsePrefix(const char* bytes, qsizetype size, qint64 fileS
     h.indexFlag = quint8(bytes[kIndexFlagOffset]);
     h.languageDriver = quint8(bytes[29]);
     if (h.headerLength < h.prefixSize() + h.descriptorSize() + 1)
-        throw DbfErrors::corrupt(file, QStringLiteral("the header length %1 leaves no room for a field").arg(h.headerLength));
+        throw DbfErrors::corrupt(file,
+                                 QStringLiteral("the header length %1 leaves no room for a field").arg(h.headerLength));
     if (fileSize < h.headerLength)
         throw DbfErrors::corrupt(file, QStringLiteral("the file ends inside the header"));
     if (h.recordLength < 2)
-        throw DbfErrors::corrupt(file, QStringLiteral("the record length %1 leaves no room for a field").arg(h.recordLength));
+        throw DbfErrors::corrupt(file,
+                                 QStringLiteral("the record length %1 leaves no room for a field").arg(h.recordLength));
     return h;
 }
 
@@ -153,7 +168,8 @@ void DbfHeader::parseFields(const QByteArray& header, const QString& file)
     int offset = 1;
     while (pos >= end || b[pos] != kFieldEnd) {
         if (pos + descriptorSize() >= end)
-            throw DbfErrors::corrupt(file, QStringLiteral("the field list runs past the header length %1").arg(headerLength));
+            throw DbfErrors::corrupt(file,
+                                     QStringLiteral("the field list runs past the header length %1").arg(headerLength));
         DbfField f;
         f.name = nameAt(b + pos, nameSize);
         f.type = b[pos + typeAt];
@@ -172,7 +188,8 @@ void DbfHeader::parseFields(const QByteArray& header, const QString& file)
     if (fields.empty())
         throw DbfErrors::corrupt(file, QStringLiteral("the table has no fields"));
     if (offset != recordLength)
-        throw DbfErrors::corrupt(file, QStringLiteral("the record length %1 does not match the fields (%2)").arg(recordLength).arg(offset));
+        throw DbfErrors::corrupt(
+            file, QStringLiteral("the record length %1 does not match the fields (%2)").arg(recordLength).arg(offset));
 }
 
 quint32 DbfHeader::committedCount(quint32 stored, qint64 fileSize) const
@@ -195,8 +212,10 @@ QByteArray DbfHeader::build(std::vector<DbfField>& fields, quint8 version, quint
         throw DbfErrors::cannotCreate(file, QStringLiteral("only version 0x03 (dBase III/IV) tables can be created"));
     checkNewFields(fields, 10, 4000, file);
     for (const QString& name : indexed) {
-        if (std::none_of(fields.begin(), fields.end(), [&](const DbfField& f) { return f.name.compare(name, Qt::CaseInsensitive) == 0; }))
-            throw DbfErrors::cannotCreate(file, QStringLiteral("the indexed field %1 is not among the fields").arg(name));
+        if (std::none_of(fields.begin(), fields.end(),
+                         [&](const DbfField& f) { return f.name.compare(name, Qt::CaseInsensitive) == 0; }))
+            throw DbfErrors::cannotCreate(file,
+                                          QStringLiteral("the indexed field %1 is not among the fields").arg(name));
     }
     const int headerLength = 32 + 32 * int(fields.size()) + 1;
     QByteArray out(headerLength + 1, '\0');

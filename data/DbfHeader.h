@@ -21,9 +21,9 @@ public:
 
     static constexpr int kDateOffset = 1;
     static constexpr int kCountOffset = 4;
-    static constexpr int kLengthsEnd = 12;   // version, date, count, header and record lengths
+    static constexpr int kLengthsEnd = 12; // version, date, count, header and record lengths
     static constexpr int kIndexFlagOffset = 28;
-    static constexpr int kMaxPrefix = 68;    // the longest fixed part (dBase 7)
+    static constexpr int kMaxPrefix = 68; // the longest fixed part (dBase 7)
     static constexpr char kFieldEnd = 0x0D;
     static constexpr char kFileEnd = 0x1A;
 

@@ -54,17 +54,17 @@ struct Table : sqlite3_vtab {
 struct Test {
     int field = -1;
     bool isText = false;
-    bool raw = false;  // text compared as the bytes the file holds
-    QByteArray bytes;  // the text in the file's code page
-    QString text;      // text the code page cannot hold, compared decoded
+    bool raw = false; // text compared as the bytes the file holds
+    QByteArray bytes; // the text in the file's code page
+    QString text;     // text the code page cannot hold, compared decoded
     double number = 0;
 };
 
 struct Cursor : sqlite3_vtab_cursor {
     std::shared_ptr<DbfFile> file;
     std::unique_ptr<DbfFile::Scanner> scanner;
-    bool none = false;    // the constraints hold for no row
-    bool listed = false;  // only the records an index names
+    bool none = false;   // the constraints hold for no row
+    bool listed = false; // only the records an index names
     std::vector<quint32> records;
     size_t listPos = 0;
     QByteArray listedRecord;
@@ -239,8 +239,7 @@ bool nextRecord(Cursor& c)
         const quint32 wanted = c.records[c.listPos++];
         if (c.scanner) {
             const char* r = nullptr;
-            while ((r = c.scanner->next()) && c.scanner->recno() < wanted) {
-            }
+            while ((r = c.scanner->next()) && c.scanner->recno() < wanted) { }
             c.record = r;
             c.recno = wanted;
             return r != nullptr;
@@ -348,7 +347,8 @@ int filter(sqlite3_vtab_cursor* cur, int idxNum, const char* idxStr, int argc, s
         c.listed = false;
         c.listPos = 0;
         c.none = false;
-        const QStringList columns = QString::fromLatin1(idxStr ? idxStr : "").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const QStringList columns =
+            QString::fromLatin1(idxStr ? idxStr : "").split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (int i = 0; i < argc && i < columns.size() && !c.none; ++i) {
             const int field = columns[i].toInt();
             const std::optional<Test> t = testOf(table->fields[size_t(field)], field, argv[i], c.file->codePage());

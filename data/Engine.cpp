@@ -14,7 +14,6 @@
 
 #include <sqlite3.h>
 
-
 namespace data {
 
 Engine& Engine::instance()

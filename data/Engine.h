@@ -52,9 +52,9 @@ private:
     Engine();
     ~Engine();
     struct Attached {
-        QString name;                  // as the statement wrote it
-        QString path;                  // the file it resolved to
-        std::shared_ptr<DbfFile> file; // held while attached, with its index
+        QString name;                         // as the statement wrote it
+        QString path;                         // the file it resolved to
+        std::shared_ptr<DbfFile> file;        // held while attached, with its index
         std::pair<quint64, quint64> identity; // device and inode of `path`
     };
     void attach(const QString& table);

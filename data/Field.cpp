@@ -9,7 +9,11 @@
 namespace data {
 
 Field::Field(DataSet* owner, QString name, FieldKind kind, int size, QString displayLabel, int displayWidth)
-    : owner_(owner), name_(std::move(name)), kind_(kind), size_(size), label_(std::move(displayLabel)),
+    : owner_(owner),
+      name_(std::move(name)),
+      kind_(kind),
+      size_(size),
+      label_(std::move(displayLabel)),
       displayWidth_(displayWidth)
 {
 }
@@ -90,9 +94,7 @@ void Field::setAsString(const QString& text)
         return;
     }
     switch (kind_) {
-    case FieldKind::Text:
-        setValue(text.left(size_));
-        return;
+    case FieldKind::Text: setValue(text.left(size_)); return;
     case FieldKind::SmallInt: {
         const std::optional<int> n = strictToInt(text);
         if (!n)
@@ -117,10 +119,8 @@ bool Field::isValidChar(QChar c) const
 {
     switch (kind_) {
     case FieldKind::Text:
-    case FieldKind::Other:
-        return true;
-    case FieldKind::SmallInt:
-        return c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('-');
+    case FieldKind::Other: return true;
+    case FieldKind::SmallInt: return c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('-');
     case FieldKind::Float: {
         const QLocale locale = QLocale::system();
         return c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('E')

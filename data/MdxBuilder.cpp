@@ -37,7 +37,12 @@ std::vector<size_t> shares(size_t count, size_t most)
 // blocks past the header that no page holds yet and no reserved page will.
 class MdxBuilder::Pages {
 public:
-    Pages(QByteArray& file, int pageSize) : file_(file), blocks_(quint32(pageSize / MdxFile::kBlock)), pageSize_(pageSize) {}
+    Pages(QByteArray& file, int pageSize)
+        : file_(file),
+          blocks_(quint32(pageSize / MdxFile::kBlock)),
+          pageSize_(pageSize)
+    {
+    }
 
     void reserve(quint32 block) { reserved_.push_back(block); }
     int pageSize() const { return pageSize_; }
@@ -103,7 +108,8 @@ QByteArray MdxBuilder::rebuild(QByteArray header, std::vector<Content> tags, int
     return layOut(std::move(header), std::move(tags), pageSize, true, {});
 }
 
-QByteArray MdxBuilder::layOut(QByteArray header, std::vector<Content> tags, int pageSize, bool keepHeaderPages, QDate updated)
+QByteArray MdxBuilder::layOut(QByteArray header, std::vector<Content> tags, int pageSize, bool keepHeaderPages,
+                              QDate updated)
 {
     QByteArray file = header;
     Pages pages(file, pageSize);
@@ -148,7 +154,8 @@ quint32 MdxBuilder::appendTree(Pages& pages, const MdxTag& tag, std::vector<MdxE
                                 std::make_move_iterator(entries.begin() + qsizetype(at + share)));
             at += share;
             pages.put(node.block, node.page(tag, pages.pageSize()));
-            above.push_back({node.block, node.entries.empty() ? QByteArray(tag.keyLength, '\0') : node.entries.back().key});
+            above.push_back(
+                {node.block, node.entries.empty() ? QByteArray(tag.keyLength, '\0') : node.entries.back().key});
         }
         if (above.size() == 1)
             return above.front().pointer;

@@ -34,7 +34,8 @@ public:
 
 private:
     class Pages;
-    static QByteArray layOut(QByteArray header, std::vector<Content> tags, int pageSize, bool keepHeaderPages, QDate updated);
+    static QByteArray layOut(QByteArray header, std::vector<Content> tags, int pageSize, bool keepHeaderPages,
+                             QDate updated);
     static quint32 appendTree(Pages& pages, const MdxTag& tag, std::vector<MdxEntry> entries);
 };
 

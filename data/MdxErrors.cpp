@@ -16,7 +16,8 @@ Failure MdxErrors::missing(const QString& file)
 
 Failure MdxErrors::cannotOpen(const QString& file, int error)
 {
-    return engine(Failure::Code::Io, QStringLiteral("Cannot open the index: %1.").arg(QString::fromLocal8Bit(std::strerror(error))), file);
+    return engine(Failure::Code::Io,
+                  QStringLiteral("Cannot open the index: %1.").arg(QString::fromLocal8Bit(std::strerror(error))), file);
 }
 
 Failure MdxErrors::locked(const QString& file)
@@ -31,7 +32,8 @@ Failure MdxErrors::damaged(const QString& file, const QString& detail)
 
 Failure MdxErrors::readFailed(const QString& file, int error)
 {
-    return engine(Failure::Code::Io, QStringLiteral("Cannot read the index: %1.").arg(QString::fromLocal8Bit(std::strerror(error))), file);
+    return engine(Failure::Code::Io,
+                  QStringLiteral("Cannot read the index: %1.").arg(QString::fromLocal8Bit(std::strerror(error))), file);
 }
 
 Failure MdxErrors::writeFailed(const QString& file, const QString& detail)
@@ -51,7 +53,9 @@ Failure MdxErrors::cannotIndex(const QString& file, const QString& field, const 
 
 Failure MdxErrors::refusal(const QString& file, const QString& tag, const QString& expression, const QString& reason)
 {
-    return engine(Failure::Code::Refused, QStringLiteral("Table cannot be changed: index tag '%1' (key '%2') %3.").arg(tag, expression, reason), file);
+    return engine(Failure::Code::Refused,
+                  QStringLiteral("Table cannot be changed: index tag '%1' (key '%2') %3.").arg(tag, expression, reason),
+                  file);
 }
 
 Failure MdxErrors::writeFailed(const QString& file, int error)

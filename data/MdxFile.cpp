@@ -144,7 +144,8 @@ void MdxFile::takeCache(Mode mode, const FileInfo& info)
         return;
     c.forget();
     const qint64 now =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     if (mode == Mode::Write || now - changed < kTimeStepNs) {
         cache_ = nullptr;
         return;
@@ -280,7 +281,8 @@ void MdxFile::writePage(quint32 block, const QByteArray& page)
 
 quint32 MdxFile::allocatePage()
 {
-    const qint64 used = std::max<qint64>({qint64(u32(header_, 32)), (size_ + kBlock - 1) / kBlock, kHeaderSize / kBlock});
+    const qint64 used =
+        std::max<qint64>({qint64(u32(header_, 32)), (size_ + kBlock - 1) / kBlock, kHeaderSize / kBlock});
     if (used + pageSize_ / kBlock > qint64(std::numeric_limits<quint32>::max()))
         throw MdxErrors::writeFailed(name(), QStringLiteral("the index is full"));
     qToLittleEndian<quint32>(quint32(used + pageSize_ / kBlock), header_.data() + 32);
@@ -357,7 +359,8 @@ void MdxFile::save(FileSystem& fs, const QString& path, const QByteArray& conten
     QString temporary;
     std::unique_ptr<File> out;
     do {
-        temporary = path + QStringLiteral(".%1").arg(QRandomGenerator::system()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+        temporary = path
+            + QStringLiteral(".%1").arg(QRandomGenerator::system()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0'));
         out = fs.open(temporary, FileSystem::Mode::Create, error);
     } while (!out && error == EEXIST);
     if (!out && error == EACCES && replacing)

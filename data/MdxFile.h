@@ -107,7 +107,7 @@ private:
     Cache* cache_ = nullptr; // null when this operation may not use it
     File* file_ = nullptr;
     std::unique_ptr<File> owned_; // file_, when no cache keeps it
-    Cache* keeper_ = nullptr; // whose file file_ is, if any
+    Cache* keeper_ = nullptr;     // whose file file_ is, if any
     qint64 size_ = 0;
     QByteArray header_;
     int pageSize_ = 1024;

@@ -62,8 +62,8 @@ struct MdxIndex::Impl {
     CodePage codePage = CodePage::windows1250();
     std::vector<Tag> tags;
     std::optional<Failure> refusal; // a tag this program cannot keep
-    bool unwritable = false; // the file, when last opened to write or to decide
-    MdxFile::Cache cache;    // kept by the look-ups, emptied by writes
+    bool unwritable = false;        // the file, when last opened to write or to decide
+    MdxFile::Cache cache;           // kept by the look-ups, emptied by writes
 
     std::vector<MdxTag> readTags(const MdxFile& file, bool forWrite = false);
     std::optional<Failure> writeRefusal() const;
@@ -72,8 +72,8 @@ struct MdxIndex::Impl {
     std::vector<std::vector<MdxEntry>> keysOf(const std::vector<MdxTag>& heads, const RecordReader& records) const;
     bool agrees(MdxFile& file, MdxTag& head, const std::vector<MdxEntry>& expected) const;
     bool agreesIntact(MdxFile& file, MdxTag& head, const std::vector<MdxEntry>& expected) const;
-    static MdxBuilder::Content newTag(const QString& file, const std::vector<DbfField>& fields, const QString& fieldName,
-                                      const std::vector<QByteArray>& records);
+    static MdxBuilder::Content newTag(const QString& file, const std::vector<DbfField>& fields,
+                                      const QString& fieldName, const std::vector<QByteArray>& records);
 };
 
 // Reads the tag headers afresh (another program may have changed them) and
@@ -129,11 +129,14 @@ QString MdxIndex::Impl::misfit(const MdxTag& tag, int field) const
             .arg(f.name, QChar::fromLatin1(f.type))
             .arg(f.width);
     if (keyFor(f) != std::pair<char, int>(isNumber(tag.keyType) ? 'N' : tag.keyType, tag.keyLength))
-        return QStringLiteral("has keys of type %1 and length %2").arg(QChar::fromLatin1(tag.keyType)).arg(tag.keyLength);
+        return QStringLiteral("has keys of type %1 and length %2")
+            .arg(QChar::fromLatin1(tag.keyType))
+            .arg(tag.keyLength);
     return {};
 }
 
-std::vector<std::vector<MdxEntry>> MdxIndex::Impl::keysOf(const std::vector<MdxTag>& heads, const RecordReader& records) const
+std::vector<std::vector<MdxEntry>> MdxIndex::Impl::keysOf(const std::vector<MdxTag>& heads,
+                                                          const RecordReader& records) const
 {
     std::vector<std::vector<MdxEntry>> keys(heads.size());
     std::vector<MdxKey> makers;
@@ -214,9 +217,10 @@ MdxBuilder::Content MdxIndex::Impl::newTag(const QString& file, const std::vecto
     const DbfField& f = fields[size_t(field)];
     const auto [type, length] = keyFor(f);
     if (type == 0)
-        throw MdxErrors::cannotIndex(file, f.name, QStringLiteral("a field of type %1 and width %2 cannot be a key")
-                                                       .arg(QChar::fromLatin1(f.type))
-                                                       .arg(f.width));
+        throw MdxErrors::cannotIndex(file, f.name,
+                                     QStringLiteral("a field of type %1 and width %2 cannot be a key")
+                                         .arg(QChar::fromLatin1(f.type))
+                                         .arg(f.width));
     MdxBuilder::Content content{MdxTag::fresh(f.name, f.name, type, length, kPageSize), {}};
     const MdxKey key = keyOf(content.tag);
     quint32 recno = 0;
@@ -235,11 +239,13 @@ void MdxIndex::create(const QString& path, const std::vector<DbfField>& fields, 
         tags.push_back(Impl::newTag(info.fileName(), fields, fieldName, records));
         for (size_t i = 0; i + 1 < tags.size(); ++i) {
             if (tags[i].tag.name == tags.back().tag.name)
-                throw MdxErrors::cannotIndex(info.fileName(), tags.back().tag.name, QStringLiteral("it has a tag already"));
+                throw MdxErrors::cannotIndex(info.fileName(), tags.back().tag.name,
+                                             QStringLiteral("it has a tag already"));
         }
     }
     if (tags.size() > kMaxTags)
-        throw MdxErrors::cannotIndex(info.fileName(), tagFields.last(), QStringLiteral("an index holds %1 tags at most").arg(kMaxTags));
+        throw MdxErrors::cannotIndex(info.fileName(), tagFields.last(),
+                                     QStringLiteral("an index holds %1 tags at most").arg(kMaxTags));
     const QByteArray header = MdxBuilder::freshHeader(info.completeBaseName(), languageDriver, made);
     MdxFile::save(fs, path, MdxBuilder::build(header, std::move(tags), kPageSize, made));
 }

@@ -38,7 +38,7 @@ public:
         QString expression; // as stored, e.g. "C_OZN"
         char keyType = 'C'; // 'C' character, 'N' numeric (12-byte BCD), 'D' date
         int keyLength = 0;
-        int field = -1;     // table field the expression names, -1 when it is more than a field name
+        int field = -1; // table field the expression names, -1 when it is more than a field name
         bool descending = false;
         // One key of the field per record, as this program makes keys: the
         // tag can be checked against the records, kept and searched.
@@ -58,8 +58,7 @@ public:
     // `codePage` is the table's: a text looked for is a key in its bytes.
     // Every read and write of the file goes through `fs`.
     static std::unique_ptr<MdxIndex> open(const QString& path, const std::vector<DbfField>& fields,
-                                          bool checkedNext = false,
-                                          const CodePage& codePage = CodePage::windows1250(),
+                                          bool checkedNext = false, const CodePage& codePage = CodePage::windows1250(),
                                           std::shared_ptr<FileSystem> fs = FileSystem::standard());
 
     // Writes a new production index at `path` with one tag per field name in
@@ -67,9 +66,8 @@ public:
     // `languageDriver` is the table's header byte 29 (0: none); `made` the
     // file's dates (today when null; a fixed one lets a tool make the same
     // file again byte for byte).
-    static void create(const QString& path, const std::vector<DbfField>& fields,
-                       const QStringList& tagFields, const std::vector<QByteArray>& records,
-                       quint8 languageDriver = 0, QDate made = {},
+    static void create(const QString& path, const std::vector<DbfField>& fields, const QStringList& tagFields,
+                       const std::vector<QByteArray>& records, quint8 languageDriver = 0, QDate made = {},
                        FileSystem& fs = *FileSystem::standard());
 
     ~MdxIndex();

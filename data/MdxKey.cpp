@@ -68,8 +68,8 @@ QByteArray MdxKey::fromValue(const QVariant& value, const CodePage& codePage) co
         const QByteArray text = value.toString().toLatin1();
         return dateKey(text.constData(), text.size());
     }
-    const std::optional<QByteArray> bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
-                                                                                    : codePage.encode(value.toString());
+    const std::optional<QByteArray> bytes =
+        value.typeId() == QMetaType::QByteArray ? value.toByteArray() : codePage.encode(value.toString());
     if (!bytes || bytes->size() > length_)
         return {};
     return textKey(*bytes);
@@ -100,10 +100,8 @@ QByteArray MdxKey::numberKey(const QVariant& value)
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::UShort:
-        return MdxBcd::fromText(value.toString().toLatin1());
-    default:
-        return MdxBcd::fromText(value.toString().trimmed().toLatin1());
+    case QMetaType::UShort: return MdxBcd::fromText(value.toString().toLatin1());
+    default: return MdxBcd::fromText(value.toString().trimmed().toLatin1());
     }
 }
 
@@ -120,7 +118,8 @@ std::pair<char, int> MdxKey::typeFor(const DbfField& field)
 
 QByteArray MdxKey::dateKey(const char* text, qsizetype size)
 {
-    const QDate date = QDate::fromString(QString::fromLatin1(text, std::min<qsizetype>(size, 8)), QStringLiteral("yyyyMMdd"));
+    const QDate date =
+        QDate::fromString(QString::fromLatin1(text, std::min<qsizetype>(size, 8)), QStringLiteral("yyyyMMdd"));
     QByteArray key(8, '\0');
     qToLittleEndian<double>(date.isValid() ? double(date.toJulianDay()) : 0.0, key.data());
     return key;

@@ -53,7 +53,8 @@ QByteArray MdxNode::page(const MdxTag& tag, int pageSize) const
     for (size_t i = 0; i < entries.size(); ++i) {
         char* at = page.data() + 8 + qsizetype(i) * tag.entryLength;
         qToLittleEndian<quint32>(entries[i].pointer, at);
-        std::memcpy(at + 4, entries[i].key.constData(), size_t(std::min<qsizetype>(entries[i].key.size(), tag.keyLength)));
+        std::memcpy(at + 4, entries[i].key.constData(),
+                    size_t(std::min<qsizetype>(entries[i].key.size(), tag.keyLength)));
     }
     return page;
 }

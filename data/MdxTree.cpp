@@ -13,8 +13,7 @@ struct MdxTree::Span {
     QByteArray last;
 };
 
-MdxTree::MdxTree(MdxFile& file, MdxTag& tag)
-    : file_(file), tag_(tag), key_(tag.keyType, tag.keyLength, tag.descending)
+MdxTree::MdxTree(MdxFile& file, MdxTag& tag) : file_(file), tag_(tag), key_(tag.keyType, tag.keyLength, tag.descending)
 {
 }
 
@@ -68,7 +67,8 @@ void MdxTree::seek(const QByteArray& key)
         const MdxNode& n = node(block);
         const auto& e = n.entries;
         const auto end = n.leaf || e.empty() ? e.end() : e.end() - 1;
-        const auto it = std::partition_point(e.begin(), end, [&](const MdxEntry& x) { return key_.compare(x.key, key) < 0; });
+        const auto it =
+            std::partition_point(e.begin(), end, [&](const MdxEntry& x) { return key_.compare(x.key, key) < 0; });
         path_.back().index = int(it - e.begin());
         if (n.leaf)
             return;
@@ -111,13 +111,16 @@ void MdxTree::seekEntry(const QByteArray& key, quint32 recno)
         const MdxNode& n = node(block);
         const auto& e = n.entries;
         if (n.leaf) {
-            const auto it = std::partition_point(e.begin(), e.end(), [&](const MdxEntry& x) { return before(x, key, recno); });
+            const auto it =
+                std::partition_point(e.begin(), e.end(), [&](const MdxEntry& x) { return before(x, key, recno); });
             path_.back().index = int(it - e.begin());
             return;
         }
         const auto named = e.end() - 1;
-        const auto low = std::partition_point(e.begin(), named, [&](const MdxEntry& x) { return key_.compare(x.key, key) < 0; });
-        const auto high = std::partition_point(low, named, [&](const MdxEntry& x) { return key_.compare(x.key, key) <= 0; });
+        const auto low =
+            std::partition_point(e.begin(), named, [&](const MdxEntry& x) { return key_.compare(x.key, key) < 0; });
+        const auto high =
+            std::partition_point(low, named, [&](const MdxEntry& x) { return key_.compare(x.key, key) <= 0; });
         const auto it = std::partition_point(low, high, [&](const MdxEntry& x) {
             const MdxEntry* last = lastUnder(x.pointer);
             return !last || before(*last, key, recno);

@@ -26,7 +26,7 @@ FileInfo infoOf(const struct stat& st)
 
 class PosixFile : public File {
 public:
-    explicit PosixFile(int fd) : fd_(fd) {}
+    explicit PosixFile(int fd) : fd_(fd) { }
     ~PosixFile() override { ::close(fd_); } // closing drops the locks too
     PosixFile(const PosixFile&) = delete;
     PosixFile& operator=(const PosixFile&) = delete;
@@ -50,7 +50,7 @@ public:
 
     int info(FileInfo& out) const override
     {
-        struct stat st {};
+        struct stat st { };
         if (::fstat(fd_, &st) != 0)
             return errno;
         out = infoOf(st);
@@ -61,7 +61,7 @@ public:
 
     int lock(qint64 offset, qint64 length, Lock kind) override
     {
-        struct flock fl {};
+        struct flock fl { };
         fl.l_type = kind == Lock::Shared ? F_RDLCK : kind == Lock::Exclusive ? F_WRLCK : F_UNLCK;
         fl.l_whence = SEEK_SET;
         fl.l_start = off_t(offset);
@@ -96,7 +96,7 @@ std::unique_ptr<File> PosixFileSystem::open(const QString& path, Mode mode, int&
 
 int PosixFileSystem::info(const QString& path, FileInfo& out)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return errno;
     out = infoOf(st);

@@ -48,7 +48,9 @@ std::vector<quint32> liveOnly(DbfFile& file, const std::vector<quint32>& keyed)
 } // namespace
 
 RowOrder::RowOrder(DbfFile& file, int keyField, RangeSource range)
-    : file_(file), keyField_(keyField), range_(std::move(range))
+    : file_(file),
+      keyField_(keyField),
+      range_(std::move(range))
 {
 }
 

@@ -13,7 +13,7 @@ class ScopeGuard {
     static_assert(std::is_nothrow_invocable_v<Step>, "an undo step may not fail");
 
 public:
-    explicit ScopeGuard(Step step) : step_(std::move(step)) {}
+    explicit ScopeGuard(Step step) : step_(std::move(step)) { }
     ~ScopeGuard()
     {
         if (armed_)

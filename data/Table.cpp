@@ -12,7 +12,6 @@
 
 #include <QFileInfo>
 
-
 namespace data {
 
 Table::Table(QObject* parent) : DataSet(parent)

@@ -120,8 +120,9 @@ void FinderWindow::buildControls()
     ui::setTextColor(notesButton, ui::winColor(0x000000FF));
 
     familyPanel = new ui::Panel("Panel1", client, QRect(424, 88, 121, 105), ui::winColor(0x000000FF));
-    familyGroup = new ui::RadioGroup("Rt", QStringLiteral("TYP  EOT"),
-                            {QStringLiteral("EOT 3-7"), QStringLiteral("EOT 9"), QStringLiteral("EOT 1")}, familyPanel);
+    familyGroup =
+        new ui::RadioGroup("Rt", QStringLiteral("TYP  EOT"),
+                           {QStringLiteral("EOT 3-7"), QStringLiteral("EOT 9"), QStringLiteral("EOT 1")}, familyPanel);
     familyGroup->setGeometry(8, 8, 105, 89);
     ui::setBackground(familyGroup, ui::winColor(11054809));
     familyGroup->setItemIndex(0);
@@ -247,8 +248,8 @@ void FinderWindow::assignDevices()
         lookUpDevice1();
 }
 
-QString FinderWindow::lookUp(data::Query* types, data::Query* variants, int sot, const QString& role, const QString& code,
-                       QString& typ, QString& nr)
+QString FinderWindow::lookUp(data::Query* types, data::Query* variants, int sot, const QString& role,
+                             const QString& code, QString& typ, QString& nr)
 {
     types->close();
     types->prepare();
@@ -284,7 +285,8 @@ QString roleCaption(const QString& role)
 
 void FinderWindow::lookUpDevice1()
 {
-    device1Edit->setText(lookUp(device1TypeQuery, device1VariantQuery, state_.sot1, state_.role1, state_.code1, state_.typ1, state_.nr1));
+    device1Edit->setText(lookUp(device1TypeQuery, device1VariantQuery, state_.sot1, state_.role1, state_.code1,
+                                state_.typ1, state_.nr1));
     const QString caption = roleCaption(state_.role1);
     if (!caption.isEmpty())
         device1Label->setText(caption);
@@ -300,7 +302,8 @@ void FinderWindow::lookUpDevice2()
 {
     device2Label->show();
     device2Edit->show();
-    device2Edit->setText(lookUp(device2TypeQuery, device2VariantQuery, state_.sot2, state_.role2, state_.code2, state_.typ2, state_.nr2));
+    device2Edit->setText(lookUp(device2TypeQuery, device2VariantQuery, state_.sot2, state_.role2, state_.code2,
+                                state_.typ2, state_.nr2));
     const QString caption = roleCaption(state_.role2);
     if (!caption.isEmpty())
         device2Label->setText(caption);

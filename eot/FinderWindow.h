@@ -14,7 +14,7 @@ class Query;
 namespace ui {
 class Panel;
 class RadioGroup;
-}
+} // namespace ui
 
 namespace eot {
 

@@ -12,9 +12,9 @@ namespace eot {
 struct FrequencyChoice {
     int index;
     const char* itemText;
-    int hertz;          // 0 for index 0
-    const char* code;   // two characters; read as a decimal integer it is C_OZN / CZEST
-    int sotClass;       // 21 below index 6, 22 from index 6
+    int hertz;           // 0 for index 0
+    const char* code;    // two characters; read as a decimal integer it is C_OZN / CZEST
+    int sotClass;        // 21 below index 6, 22 from index 6
     std::uint32_t color; // 0x00BBGGRR
 };
 

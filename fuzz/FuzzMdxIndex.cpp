@@ -18,7 +18,8 @@ std::vector<data::DbfField> frequencyFields()
         char type;
         int width;
     };
-    const Layout layouts[] = {{"EOT", 'C', 3}, {"SOT", 'N', 2}, {"NR", 'N', 2}, {"C_OZN", 'N', 2}, {"CZESTOTL", 'N', 6}, {"KOLOR", 'C', 20}};
+    const Layout layouts[] = {{"EOT", 'C', 3},   {"SOT", 'N', 2},      {"NR", 'N', 2},
+                              {"C_OZN", 'N', 2}, {"CZESTOTL", 'N', 6}, {"KOLOR", 'C', 20}};
     std::vector<data::DbfField> fields;
     int offset = 1;
     for (const Layout& s : layouts) {

@@ -47,8 +47,8 @@ int column(const data::DbfFile& file, const char* name)
 
 std::vector<data::DbfField> ChangeHistory::layout()
 {
-    return data::DbfField::listFrom(QStringLiteral(
-        "KIEDY C 25; KTO C 32; HOST C 64; TABELA C 12; REKORD N 10; POLE C 10; BYLO C 100; JEST C 100"));
+    return data::DbfField::listFrom(
+        QStringLiteral("KIEDY C 25; KTO C 32; HOST C 64; TABELA C 12; REKORD N 10; POLE C 10; BYLO C 100; JEST C 100"));
 }
 
 void ChangeHistory::watch(data::Table& table)

@@ -18,8 +18,8 @@ namespace plan {
 
 namespace {
 
-constexpr std::uint32_t kzn1MarkerColour = 8585215;  // 0x0082FFFF
-constexpr std::uint32_t kznMarkerColour = 13238013;  // 0x00C9FEFD
+constexpr std::uint32_t kzn1MarkerColour = 8585215; // 0x0082FFFF
+constexpr std::uint32_t kznMarkerColour = 13238013; // 0x00C9FEFD
 
 QSize markerSize(int number)
 {
@@ -79,7 +79,8 @@ void PlanWindow::buildPlan()
         for (int n = from; n <= to; ++n) {
             const PlanMarker& m = PlanMarker::all()[size_t(n - 1)];
             const QByteArray name = "Label" + QByteArray::number(n);
-            auto* label = new ui::ClickLabel(name.constData(), n == 1 ? QStringLiteral(" ?") : QStringLiteral(" ? "), canvas_);
+            auto* label =
+                new ui::ClickLabel(name.constData(), n == 1 ? QStringLiteral(" ?") : QStringLiteral(" ? "), canvas_);
             label->setGeometry(QRect(QPoint(m.left, m.top), markerSize(n)));
             label->setFont(markerFont);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

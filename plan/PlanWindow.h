@@ -9,7 +9,7 @@ class QScrollArea;
 namespace ui {
 class ClickLabel;
 class Picture;
-}
+} // namespace ui
 
 namespace plan {
 

@@ -6,7 +6,7 @@
 namespace data {
 class DataSource;
 class Table;
-}
+} // namespace data
 
 namespace ui {
 class DbGrid;

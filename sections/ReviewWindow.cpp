@@ -41,7 +41,10 @@ const QStringList reviewStatement = {
     QStringLiteral("select odcinki. *, czestotl.czestotl  from odcinki ,czestotl"),
     QStringLiteral("where (odcinki.odcinek =  :od) and (czestotl.C_ozn = odcinki.czest)")};
 
-QFont arial(int pixels) { return ui::winFont(QStringLiteral("Arial"), pixels, true); }
+QFont arial(int pixels)
+{
+    return ui::winFont(QStringLiteral("Arial"), pixels, true);
+}
 
 QLabel* label(QWidget* parent, const char* name, const QString& caption, QPoint at)
 {

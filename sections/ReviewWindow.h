@@ -12,13 +12,13 @@ namespace data {
 class DataSource;
 class Query;
 class Table;
-}
+} // namespace data
 namespace ui {
 class DbEdit;
 class DbLookupCombo;
 class DbText;
 class Panel;
-}
+} // namespace ui
 
 namespace sections {
 

@@ -34,8 +34,8 @@ QString SectionCard::html() const
     } else {
         out += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"4\">");
         for (const Neighbour& n : neighbours)
-            out += QStringLiteral("<tr>") + cell(n.section, "padding-right: 24px;") + captionCell(eotCaption) +
-                   cell(n.eot) + QStringLiteral("</tr>");
+            out += QStringLiteral("<tr>") + cell(n.section, "padding-right: 24px;") + captionCell(eotCaption)
+                + cell(n.eot) + QStringLiteral("</tr>");
         out += QStringLiteral("</table>");
     }
     out += QStringLiteral("<h3>%1</h3>").arg(QStringLiteral("Zespoły MER"));

@@ -37,10 +37,9 @@ ui::DbEdit* dbEdit(QWidget* parent, const char* name, QPoint at, int width, data
 // The edit boxes in tab order, by name; the rows of neighbours are filled in
 // by buildNeighbourRows.
 const char* const tabOrder[] = {
-    "EditODCINEK", "EditSOT",   "EditCZEST", "EditIL_ODB", "EditDLUGOSC", "EditU_GR",  "EditOD_GR",
-    "DBEdit1",     "EditU_GR2", "EditOD_GR2", "DBEdit2",   "EditU_GR3",   "EditOD_GR3", "DBEdit3",
-    "EditU_GR4",   "EditOD_GR4", "DBEdit4",  "EditUWAGI",  "DBEdit5",     "DBEdit6",   "DBEdit7",
-    "DBEdit8",     "DBEdit9",
+    "EditODCINEK", "EditSOT",    "EditCZEST", "EditIL_ODB", "EditDLUGOSC", "EditU_GR", "EditOD_GR", "DBEdit1",
+    "EditU_GR2",   "EditOD_GR2", "DBEdit2",   "EditU_GR3",  "EditOD_GR3",  "DBEdit3",  "EditU_GR4", "EditOD_GR4",
+    "DBEdit4",     "EditUWAGI",  "DBEdit5",   "DBEdit6",    "DBEdit7",     "DBEdit8",  "DBEdit9",
 };
 
 } // namespace
@@ -92,7 +91,8 @@ void SectionEntryWindow::buildControls()
     navigator = new ui::DbNavigator("DBNavigator", navigatorPanel, QRect(8, 8, 240, 25));
     navigator->setDataSource(sectionSource);
 
-    closeButton = ui::makeButton(client, "BitBtn1", QStringLiteral("&ZAMKNIJ"), QRect(312, 0, 105, 33), ui::Glyph::Ignore);
+    closeButton =
+        ui::makeButton(client, "BitBtn1", QStringLiteral("&ZAMKNIJ"), QRect(312, 0, 105, 33), ui::Glyph::Ignore);
     closeButton->setFont(ui::winFont(QStringLiteral("System"), 11, true));
     connect(closeButton, &QPushButton::clicked, this, ui::guarded([this] { closeWindow(); }));
 

@@ -8,12 +8,12 @@ class QScrollArea;
 namespace data {
 class DataSource;
 class Table;
-}
+} // namespace data
 
 namespace ui {
 class DbNavigator;
 class Panel;
-}
+} // namespace ui
 
 namespace sections {
 

@@ -68,9 +68,8 @@ void AboutBox::buildPanel()
     ui::sizeToText(addLabel(panel, "ProductName", QStringLiteral("OBWODNIK"), 19, QPoint(56, 8)));
     ui::sizeToText(addLabel(panel, "Version", QStringLiteral("Urządzenia EOT obwodów SOT"), 11, QPoint(58, 48)));
     // Wrapped in a box of its own size.
-    QLabel* comments = addLabel(panel, "Comments",
-                                QStringLiteral("Dane odcinków pochodzą z tablic tej stacji."),
-                                11, QPoint(52, 94));
+    QLabel* comments =
+        addLabel(panel, "Comments", QStringLiteral("Dane odcinków pochodzą z tablic tej stacji."), 11, QPoint(52, 94));
     comments->setWordWrap(true);
     comments->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     comments->setGeometry(52, 94, 167, 39);

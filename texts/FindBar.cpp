@@ -39,7 +39,11 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 } // namespace
 
 FindBar::FindBar(QWidget* host, QWidget* lowest, Pages pages)
-    : QWidget(host), host_(host), lowest_(lowest), pages_(std::move(pages)), findAction_(new QAction(this))
+    : QWidget(host),
+      host_(host),
+      lowest_(lowest),
+      pages_(std::move(pages)),
+      findAction_(new QAction(this))
 {
     setObjectName(QStringLiteral("findBar"));
     findAction_->setObjectName(QStringLiteral("findAction"));
@@ -303,7 +307,8 @@ void FindBar::listRows(const PageSearch::Result& result)
     items.reserve(qsizetype(rows_.size()));
     for (int i = 0; i < int(rows_.size()); ++i) {
         const PageSearch::Row& row = rows_[i];
-        auto* item = new QTreeWidgetItem({row.caption, row.failed ? QString() : QString::number(row.line), row.excerpt});
+        auto* item =
+            new QTreeWidgetItem({row.caption, row.failed ? QString() : QString::number(row.line), row.excerpt});
         item->setData(0, Qt::UserRole, i);
         if (row.failed) {
             item->setForeground(2, failureColor);

@@ -84,8 +84,8 @@ private:
     QTreeWidget* results_ = nullptr;
 
     bool open_ = false;
-    int grown_ = 0;     // what the window grew by for the bar
-    QSize grownTo_;     // the window's size after it grew
+    int grown_ = 0; // what the window grew by for the bar
+    QSize grownTo_; // the window's size after it grew
     std::vector<PageSearch::Row> rows_;
     QString listedQuery_; // the query whose hits the list shows
     bool listed_ = false;

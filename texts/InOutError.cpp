@@ -25,43 +25,31 @@ enum WinError {
 int InOutError::codeOf(int posixErrno)
 {
     switch (posixErrno) {
-    case ENOENT:
-        return FileNotFound; // gone between the look-up and the open
+    case ENOENT: return FileNotFound; // gone between the look-up and the open
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP:
-        return PathNotFound; // the name cannot reach a file
+    case ELOOP: return PathNotFound; // the name cannot reach a file
     case EMFILE:
-    case ENFILE:
-        return TooManyOpenFiles;
+    case ENFILE: return TooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR:
-        return AccessDenied;
-    case EBADF:
-        return InvalidHandle;
-    case ENOMEM:
-        return NotEnoughMemory;
+    case EISDIR: return AccessDenied;
+    case EBADF: return InvalidHandle;
+    case ENOMEM: return NotEnoughMemory;
     case ENXIO:
     case ENODEV:
-    case ENOMEDIUM:
-        return NotReady; // a device node or a medium that is not there
+    case ENOMEDIUM: return NotReady; // a device node or a medium that is not there
     case EAGAIN:
     case EBUSY:
-    case ETXTBSY:
-        return SharingViolation; // someone else holds the file
+    case ETXTBSY: return SharingViolation; // someone else holds the file
     case ESTALE:
     case ECONNRESET:
     case ENOTCONN:
-    case EHOSTDOWN:
-        return NetNameDeleted; // the share went away under the read
-    case EINVAL:
-        return InvalidParameter;
-    case EINTR:
-        return OperationAborted;
-    case EIO:
-        return IoDevice;
+    case EHOSTDOWN: return NetNameDeleted; // the share went away under the read
+    case EINVAL: return InvalidParameter;
+    case EINTR: return OperationAborted;
+    case EIO: return IoDevice;
     default:
         // Anything else keeps its Linux number, which a person on this
         // system can look up. The errno values below 6 that file calls can
@@ -73,22 +61,18 @@ int InOutError::codeOf(int posixErrno)
 QString InOutError::message(int code)
 {
     switch (code) {
-    case FileNotFound:
-        return QStringLiteral("File not found");
-    case PathNotFound:
-        return QStringLiteral("Invalid filename");
-    case TooManyOpenFiles:
-        return QStringLiteral("Too many open files");
-    case AccessDenied:
-        return QStringLiteral("File access denied");
-    default:
-        return QStringLiteral("I/O error %1").arg(code);
+    case FileNotFound: return QStringLiteral("File not found");
+    case PathNotFound: return QStringLiteral("Invalid filename");
+    case TooManyOpenFiles: return QStringLiteral("Too many open files");
+    case AccessDenied: return QStringLiteral("File access denied");
+    default: return QStringLiteral("I/O error %1").arg(code);
     }
 }
 
 data::Failure InOutError::failure(int posixErrno)
 {
-    return data::Failure(data::Failure::Code::Io, QString::fromLatin1(data::Failure::InOut), message(codeOf(posixErrno)));
+    return data::Failure(data::Failure::Code::Io, QString::fromLatin1(data::Failure::InOut),
+                         message(codeOf(posixErrno)));
 }
 
 } // namespace texts

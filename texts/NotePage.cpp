@@ -7,7 +7,10 @@ namespace texts {
 const std::vector<NotePage>& NotePage::all()
 {
     static const std::vector<NotePage> pages = {
-        {"EOT", "Memo5", 0x00C9FEFD, false,
+        {"EOT",
+         "Memo5",
+         0x00C9FEFD,
+         false,
          {
              "Oznaczanie urzadzeń.",
              "EOT- 1......  - nie produkowany",
@@ -23,7 +26,10 @@ const std::vector<NotePage>& NotePage::all()
              "Tylko dwie druga i trzecia - sam nadajnik.",
              "Ostatnia - wyróżnik typu.",
          }},
-        {"EOT-3", "Memo3", 0x00C9FEFD, true,
+        {"EOT-3",
+         "Memo3",
+         0x00C9FEFD,
+         true,
          {
              "Odbiorniki SOT-21 posiadają wykonania współpracujące ",
              "z przekaźnikami JRV 10207 ( na 4.5V ).",
@@ -31,7 +37,10 @@ const std::vector<NotePage>& NotePage::all()
              "6A, a urz. EOT-3  zawierają ostatnią cyfrę \"1\" (np.  EOT - ",
              "315001 )",
          }},
-        {"EOT-5", "Memo4", 0x00D2FFFF, true,
+        {"EOT-5",
+         "Memo4",
+         0x00D2FFFF,
+         true,
          {
              "Odbiorniki SOT-21 posiadają wykonania współpracujące ",
              "z przekaźnikami JRV 10207 ( na 4.5V ).",
@@ -39,7 +48,10 @@ const std::vector<NotePage>& NotePage::all()
              "6A, a urz. EOT-5  zawierają ostatnią cyfrę \"1\" (np.  EOT - ",
              "315001 )",
          }},
-        {"EOT - 7", "Memo2", 0x00C9FEFD, true,
+        {"EOT - 7",
+         "Memo2",
+         0x00C9FEFD,
+         true,
          {
              "                                UWAGA  !!!",
              "Istnieją różnice pomiędzy wykazem a DTR :",
@@ -55,7 +67,10 @@ const std::vector<NotePage>& NotePage::all()
              "",
              "WNIOSEK ? : Patrz na kolor płyty.",
          }},
-        {"EOT - 9", "Memo1", 0x00C9FEFD, true,
+        {"EOT - 9",
+         "Memo1",
+         0x00C9FEFD,
+         true,
          {
              "Nadajniki EOT-9 z końcową liczbą \" 0 \" (np. EOT-9150) ",
              "mają moc wyjściową jak nadajniki EOT-1 lub  EOT7. ",
@@ -65,7 +80,10 @@ const std::vector<NotePage>& NotePage::all()
              "większą moc wyjściową. Są one stosowane w lin. obw. ",
              "SOT-1.",
          }},
-        {"Nowości", "Memo6", 0x00C9FEFD, false,
+        {"Nowości",
+         "Memo6",
+         0x00C9FEFD,
+         false,
          {
              "Uzyskano zgodę na produkcję:",
              " - SOT-2 o częstotliwościach 7 i 16,8 kHz.",

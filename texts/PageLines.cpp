@@ -47,7 +47,8 @@ PageLines::Encoding PageLines::encodingOf(QByteArrayView bytes)
     const QByteArrayView text = zAt < 0 ? bytes : bytes.first(zAt);
     if (text.startsWith(QByteArrayView(byteOrderMark)))
         return Encoding::Utf8;
-    const bool beyondAscii = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    const bool beyondAscii =
+        std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     if (!beyondAscii)
         return Encoding::Windows1250;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -63,7 +64,8 @@ QByteArrayView PageLines::withoutByteOrderMark(QByteArrayView bytes)
 
 QString PageLines::shown(QByteArrayView line, Encoding encoding)
 {
-    QString out = encoding == Encoding::Utf8 ? QString::fromUtf8(line) : data::Win1250::decode(line.data(), line.size());
+    QString out =
+        encoding == Encoding::Utf8 ? QString::fromUtf8(line) : data::Win1250::decode(line.data(), line.size());
     for (QChar& c : out) {
         const char16_t u = c.unicode();
         if (u < 0x20 && u != u'\t')

@@ -24,9 +24,9 @@ public:
     };
 
     struct Row {
-        int page = 0;   // index into the pages searched
+        int page = 0; // index into the pages searched
         QString caption;
-        int line = 0;   // from 1; 0 on a page's failure
+        int line = 0;         // from 1; 0 on a page's failure
         qsizetype column = 0; // where the hit starts in its line
         qsizetype length = 0;
         // The line, or the part of a long line around the hit, with the hit at

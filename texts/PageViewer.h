@@ -1,7 +1,7 @@
 #pragma once
 
-#include "texts/PageSet.h"
 #include "texts/PageSearch.h"
+#include "texts/PageSet.h"
 
 #include <QString>
 

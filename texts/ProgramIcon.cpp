@@ -18,14 +18,12 @@ struct Shape {
 // The panel with a dark outline and raised edges, the slot as a dark groove
 // with a lit lower lip, the upright bar; the dot is drawn after them.
 constexpr Shape large[] = {
-    {0, 0, 31, 31, Black},     {1, 1, 30, 30, White},     {2, 2, 30, 30, DarkGrey},
-    {2, 2, 29, 29, LightGrey}, {6, 6, 25, 9, Black},      {6, 10, 25, 11, White},
-    {14, 22, 17, 28, Black},
+    {0, 0, 31, 31, Black}, {1, 1, 30, 30, White},  {2, 2, 30, 30, DarkGrey}, {2, 2, 29, 29, LightGrey},
+    {6, 6, 25, 9, Black},  {6, 10, 25, 11, White}, {14, 22, 17, 28, Black},
 };
 constexpr Shape small[] = {
-    {0, 0, 15, 15, Black},     {1, 1, 14, 14, White},     {2, 2, 14, 14, DarkGrey},
-    {2, 2, 13, 13, LightGrey}, {3, 3, 12, 4, Black},      {3, 5, 12, 5, White},
-    {7, 11, 8, 13, Black},
+    {0, 0, 15, 15, Black}, {1, 1, 14, 14, White}, {2, 2, 14, 14, DarkGrey}, {2, 2, 13, 13, LightGrey},
+    {3, 3, 12, 4, Black},  {3, 5, 12, 5, White},  {7, 11, 8, 13, Black},
 };
 
 void fill(QImage& image, const Shape& s)

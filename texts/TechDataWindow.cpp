@@ -16,9 +16,7 @@ constexpr std::uint32_t windowColor = 0x00DB79F0;
 constexpr std::uint32_t memoColor = 0x00CAFDD7;
 } // namespace
 
-TechDataWindow::TechDataWindow()
-    : viewer_(this, PageSet::technicalData()),
-      tools_(this, this, viewer_)
+TechDataWindow::TechDataWindow() : viewer_(this, PageSet::technicalData()), tools_(this, this, viewer_)
 {
     setObjectName(QStringLiteral("Dtech"));
     setWindowTitle(QStringLiteral("Dane techniczne urządzeń"));

@@ -77,8 +77,8 @@ QString ViewerTools::pageName() const
 
 std::unique_ptr<ui::PrintOut> ViewerTools::printOut() const
 {
-    auto out = std::make_unique<ui::PrintOut>(window_->windowTitle() + QStringLiteral(" – ") + pageName(),
-                                              viewer_.fileName());
+    auto out =
+        std::make_unique<ui::PrintOut>(window_->windowTitle() + QStringLiteral(" – ") + pageName(), viewer_.fileName());
     fillBody(*out, viewer_.memo());
     return out;
 }

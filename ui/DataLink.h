@@ -9,7 +9,7 @@ namespace data {
 class DataSet;
 class DataSource;
 class Field;
-}
+} // namespace data
 
 namespace ui {
 
@@ -29,8 +29,8 @@ public:
     QString displayText() const;
     bool canModify() const;
 
-    std::function<void()> onChange;      // opened, moved, a field changed
-    std::function<void()> onStateChange; // browse, edit, insert
+    std::function<void()> onChange;       // opened, moved, a field changed
+    std::function<void()> onStateChange;  // browse, edit, insert
     std::function<void()> onUpdateRecord; // the row is about to be posted
 
 private:

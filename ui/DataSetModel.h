@@ -10,7 +10,7 @@ namespace data {
 class DataSet;
 class DataSource;
 class Field;
-}
+} // namespace data
 
 namespace ui {
 
@@ -70,7 +70,7 @@ private:
     int columnOf(const data::Field* field) const;
 
     data::DataSource* source_ = nullptr;
-    std::vector<qint64> keys_;                  // the rows as the view was told them
+    std::vector<qint64> keys_;                 // the rows as the view was told them
     std::unordered_map<qint64, int> rowOfKey_; // where each row is in the data set now
 };
 

@@ -5,7 +5,7 @@
 namespace data {
 class DataSource;
 class Field;
-}
+} // namespace data
 
 namespace ui {
 

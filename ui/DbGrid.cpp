@@ -17,7 +17,8 @@
 namespace ui {
 
 DbGrid::DbGrid(const char* name, QWidget* parent, const QRect& geometry)
-    : QTableView(parent), model_(new DataSetModel(this))
+    : QTableView(parent),
+      model_(new DataSetModel(this))
 {
     setObjectName(QString::fromLatin1(name));
     setGeometry(geometry);
@@ -175,8 +176,7 @@ void DbGrid::keyPressEvent(QKeyEvent* event)
         model_->revert();
         return;
     }
-    if (event->key() == Qt::Key_Down && mods == Qt::NoModifier
-        && currentIndex().row() == model_->rowCount() - 1) {
+    if (event->key() == Qt::Key_Down && mods == Qt::NoModifier && currentIndex().row() == model_->rowCount() - 1) {
         runHandler([this] { appendBelowLast(); });
         return;
     }

@@ -14,7 +14,8 @@
 namespace ui {
 
 DbLookupCombo::DbLookupCombo(const char* name, QWidget* parent, const QRect& geometry)
-    : QComboBox(parent), link_(new DataLink(this))
+    : QComboBox(parent),
+      link_(new DataLink(this))
 {
     setObjectName(QString::fromLatin1(name));
     setGeometry(geometry);
@@ -107,8 +108,7 @@ void DbLookupCombo::keyPressEvent(QKeyEvent* event)
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     QComboBox::keyPressEvent(event);
 }

@@ -18,16 +18,16 @@ struct ButtonInfo {
 };
 
 const ButtonInfo buttonInfo[navigatorButtonCount] = {
-    {"nbFirst", "First record"}, {"nbPrior", "Prior record"}, {"nbNext", "Next record"},
-    {"nbLast", "Last record"},   {"nbInsert", "Insert record"}, {"nbDelete", "Delete record"},
-    {"nbEdit", "Edit record"},   {"nbPost", "Post edit"},     {"nbCancel", "Cancel edit"},
-    {"nbRefresh", "Refresh data"},
+    {"nbFirst", "First record"},   {"nbPrior", "Prior record"},   {"nbNext", "Next record"}, {"nbLast", "Last record"},
+    {"nbInsert", "Insert record"}, {"nbDelete", "Delete record"}, {"nbEdit", "Edit record"}, {"nbPost", "Post edit"},
+    {"nbCancel", "Cancel edit"},   {"nbRefresh", "Refresh data"},
 };
 
 } // namespace
 
 DbNavigator::DbNavigator(const char* name, QWidget* parent, const QRect& geometry)
-    : QWidget(parent), link_(new DataLink(this))
+    : QWidget(parent),
+      link_(new DataLink(this))
 {
     setObjectName(QString::fromLatin1(name));
     for (int i = 0; i < navigatorButtonCount; ++i) {
@@ -35,7 +35,7 @@ DbNavigator::DbNavigator(const char* name, QWidget* parent, const QRect& geometr
         auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(buttonInfo[i].name));
         b->setAccessibleName(QString::fromLatin1(buttonInfo[i].hint));
-        b->setAutoRaise(true); // flat
+        b->setAutoRaise(true);          // flat
         b->setFocusPolicy(Qt::NoFocus); // the box being typed in keeps the focus
         b->setIcon(navigatorGlyph(which));
         connect(b, &QToolButton::clicked, this, guarded([this, which] { click(which); }));

@@ -7,7 +7,10 @@ namespace ui {
 
 namespace {
 constexpr int caption = 19;
-int border(Frame frame) { return frame == Frame::Sizeable ? 4 : 3; }
+int border(Frame frame)
+{
+    return frame == Frame::Sizeable ? 4 : 3;
+}
 constexpr const char* outerProperty = "obwOuterSize";
 } // namespace
 

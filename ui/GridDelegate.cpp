@@ -4,8 +4,8 @@
 #include "ui/DataSetModel.h"
 #include "ui/FieldCharValidator.h"
 
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QLineEdit>

@@ -71,10 +71,16 @@ void circleArrow(QPainter& p)
 void draw(QPainter& p, NavigatorButton button)
 {
     switch (button) {
-    case NavigatorButton::First: bar(p, 3); triangle(p, 5.5, 12.5); break;
+    case NavigatorButton::First:
+        bar(p, 3);
+        triangle(p, 5.5, 12.5);
+        break;
     case NavigatorButton::Prior: triangle(p, 4.5, 11.5); break;
     case NavigatorButton::Next: triangle(p, 11.5, 4.5); break;
-    case NavigatorButton::Last: triangle(p, 10.5, 3.5); bar(p, 11); break;
+    case NavigatorButton::Last:
+        triangle(p, 10.5, 3.5);
+        bar(p, 11);
+        break;
     case NavigatorButton::Insert: plus(p, true); break;
     case NavigatorButton::Delete: plus(p, false); break;
     case NavigatorButton::Edit: upTriangle(p); break;

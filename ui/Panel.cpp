@@ -12,7 +12,8 @@ Panel::Panel(const char* name, QWidget* parent, const QRect& geometry) : QFrame(
     setGeometry(geometry);
 }
 
-Panel::Panel(const char* name, QWidget* parent, const QRect& geometry, const QColor& color) : Panel(name, parent, geometry)
+Panel::Panel(const char* name, QWidget* parent, const QRect& geometry, const QColor& color)
+    : Panel(name, parent, geometry)
 {
     setBackground(this, color);
 }

@@ -29,7 +29,8 @@ void Picture::paintEvent(QPaintEvent*)
     // cost more than the rest of the plan window; converted once, a paint
     // copies it.
     if (drawn_.isNull())
-        drawn_ = image_.convertToFormat(image_.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        drawn_ = image_.convertToFormat(image_.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                 : QImage::Format_RGB32);
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QRect(QPoint(0, 0), image_.size()), drawn_);

@@ -28,7 +28,9 @@ QFont edgeFont(const QTextDocument& body)
 } // namespace
 
 PrintOut::PrintOut(QString heading, QString foot)
-    : heading_(std::move(heading)), foot_(std::move(foot)), body_(std::make_unique<QTextDocument>())
+    : heading_(std::move(heading)),
+      foot_(std::move(foot)),
+      body_(std::make_unique<QTextDocument>())
 {
     body_->setDocumentMargin(0);
     QTextOption wrap = body_->defaultTextOption();

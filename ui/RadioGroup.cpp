@@ -8,7 +8,8 @@
 namespace ui {
 
 RadioGroup::RadioGroup(const char* name, const QString& caption, const QStringList& items, QWidget* parent)
-    : QGroupBox(caption, parent), group_(new QButtonGroup(this))
+    : QGroupBox(caption, parent),
+      group_(new QButtonGroup(this))
 {
     setObjectName(QString::fromLatin1(name));
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -21,9 +22,7 @@ RadioGroup::RadioGroup(const char* name, const QString& caption, const QStringLi
     if (!buttons_.empty())
         setFocusProxy(buttons_.front());
     // A person's click or arrow key; the program's own changes come through setItemIndex.
-    connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
-        runHandler([this, id] { setItemIndex(id); });
-    });
+    connect(group_, &QButtonGroup::idClicked, this, [this](int id) { runHandler([this, id] { setItemIndex(id); }); });
     layoutItems();
 }
 

@@ -7,7 +7,8 @@ namespace ui {
 namespace {
 
 // Positions of `keys` not in `other`, as runs of neighbours.
-std::vector<std::pair<int, int>> runsMissingFrom(const std::vector<qint64>& keys, const std::unordered_set<qint64>& other)
+std::vector<std::pair<int, int>> runsMissingFrom(const std::vector<qint64>& keys,
+                                                 const std::unordered_set<qint64>& other)
 {
     std::vector<std::pair<int, int>> runs;
     for (int i = 0; i < int(keys.size()); ++i) {

@@ -18,7 +18,8 @@ data::Failure graphic(const QString& text)
 
 data::Failure UiErrors::cannotOpenFile(const QString& fileName)
 {
-    return data::Failure(Code::Io, QString::fromLatin1(data::Failure::FileOpen), QStringLiteral("Cannot open file %1").arg(fileName));
+    return data::Failure(Code::Io, QString::fromLatin1(data::Failure::FileOpen),
+                         QStringLiteral("Cannot open file %1").arg(fileName));
 }
 
 data::Failure UiErrors::noImageData()

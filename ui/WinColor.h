@@ -11,7 +11,8 @@ namespace ui {
 // Colours of the design are 0x00BBGGRR values, red in the low byte.
 inline QColor winColor(std::uint32_t bgr)
 {
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
 }
 
 inline std::uint32_t toWinColor(const QColor& c)

@@ -13,8 +13,8 @@ Qt::WindowFlags titleBarHints(const QWidget* window)
     const Qt::WindowFlags hints = window->windowFlags() & ~Qt::WindowType_Mask;
     if (window->windowType() != Qt::Window || hints.testFlag(Qt::CustomizeWindowHint))
         return hints;
-    return hints | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-        | Qt::WindowCloseButtonHint;
+    return hints | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
 }
 
 } // namespace

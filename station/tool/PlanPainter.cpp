@@ -20,12 +20,12 @@ namespace {
 const std::vector<std::pair<const char*, QRgb>>& palette()
 {
     static const std::vector<std::pair<const char*, QRgb>> colours = {
-        {"paper", qRgb(246, 244, 232)},  {"track", qRgb(0, 0, 0)},        {"siding", qRgb(128, 128, 128)},
-        {"name", qRgb(0, 0, 128)},       {"number", qRgb(128, 0, 0)},     {"signal", qRgb(255, 0, 0)},
-        {"note", qRgb(64, 64, 64)},      {"platform", qRgb(192, 192, 192)}, {"ramp", qRgb(206, 186, 140)},
-        {"title", qRgb(0, 0, 0)},        {"blue", qRgb(0, 0, 255)},      {"white", qRgb(255, 255, 255)},  {"green", qRgb(0, 128, 0)},
-        {"olive", qRgb(128, 128, 0)},    {"teal", qRgb(0, 128, 128)},     {"purple", qRgb(128, 0, 128)},
-        {"yellow", qRgb(255, 255, 0)},
+        {"paper", qRgb(246, 244, 232)}, {"track", qRgb(0, 0, 0)},          {"siding", qRgb(128, 128, 128)},
+        {"name", qRgb(0, 0, 128)},      {"number", qRgb(128, 0, 0)},       {"signal", qRgb(255, 0, 0)},
+        {"note", qRgb(64, 64, 64)},     {"platform", qRgb(192, 192, 192)}, {"ramp", qRgb(206, 186, 140)},
+        {"title", qRgb(0, 0, 0)},       {"blue", qRgb(0, 0, 255)},         {"white", qRgb(255, 255, 255)},
+        {"green", qRgb(0, 128, 0)},     {"olive", qRgb(128, 128, 0)},      {"teal", qRgb(0, 128, 128)},
+        {"purple", qRgb(128, 0, 128)},  {"yellow", qRgb(255, 255, 0)},
     };
     return colours;
 }
@@ -204,7 +204,8 @@ QImage PlanPainter::paint(const PlanScript& plan)
         drawLegend(p, at);
     p.end();
 
-    QImage indexed = image.convertToFormat(QImage::Format_Indexed8, colourTable(), Qt::ThresholdDither | Qt::AvoidDither);
+    QImage indexed =
+        image.convertToFormat(QImage::Format_Indexed8, colourTable(), Qt::ThresholdDither | Qt::AvoidDither);
     if (indexed.convertToFormat(QImage::Format_RGB32) != image)
         throw SourceErrors::outsidePalette();
     // 96 dots per inch, whatever screen the tool runs on: the header says so.

@@ -119,7 +119,8 @@ void PlanScript::command(const QStringList& words, int line, const QString& file
     } else if (name == QLatin1String("turnout")) {
         if (words.size() != 4 && words.size() != 5)
             throw scriptError(fileName, line, QStringLiteral("turnout takes 3 or 4 words"));
-        turnouts.push_back({point(1), words.at(2), either(3, "above", "below"), words.value(4, QStringLiteral("0")).toInt()});
+        turnouts.push_back(
+            {point(1), words.at(2), either(3, "above", "below"), words.value(4, QStringLiteral("0")).toInt()});
     } else if (name == QLatin1String("signal")) {
         count(5);
         signalPosts.push_back({point(1), words.at(2), either(3, "right", "left"), either(4, "above", "below")});

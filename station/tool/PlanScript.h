@@ -17,7 +17,7 @@ namespace station {
 class PlanScript {
 public:
     struct Track {
-        QString section;  // empty for rails without a track circuit
+        QString section; // empty for rails without a track circuit
         QPolygon points;
     };
     struct Turnout {
@@ -58,7 +58,7 @@ public:
     std::vector<Turnout> turnouts;
     std::vector<Signal> signalPosts;
     std::vector<Buffer> buffers;
-    std::vector<Text> texts;   // section names included, in the colour "name"
+    std::vector<Text> texts; // section names included, in the colour "name"
     std::vector<Box> boxes;
     std::vector<QPoint> legends;
 

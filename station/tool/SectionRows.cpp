@@ -44,7 +44,8 @@ SectionRows::Section SectionRows::parse(const TextTable& table, const TextTable:
     s.device = match.captured(1);
     const QString code = table.cell(row, QStringLiteral("CZEST")).rightJustified(2, QLatin1Char('0'));
     if (s.device.mid(1, 2) != code)
-        throw sourceError(table, row.line, QStringLiteral("EOT-%1 does not carry the section's code %2").arg(s.device, code));
+        throw sourceError(table, row.line,
+                          QStringLiteral("EOT-%1 does not carry the section's code %2").arg(s.device, code));
     s.neighbours = table.cell(row, QStringLiteral("GRANICZY Z")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (s.neighbours.size() > 4)
         throw sourceError(table, row.line, QStringLiteral("more than four neighbours"));

@@ -43,8 +43,9 @@ TextTable TextTable::read(const QString& path)
             continue;
         }
         if (cells.size() != table.columns_.size())
-            throw sourceError(table.fileName_, i + 1,
-                              QStringLiteral("%1 cells, the header names %2").arg(cells.size()).arg(table.columns_.size()));
+            throw sourceError(
+                table.fileName_, i + 1,
+                QStringLiteral("%1 cells, the header names %2").arg(cells.size()).arg(table.columns_.size()));
         table.rows_.push_back({i + 1, cells});
     }
     if (table.columns_.isEmpty())

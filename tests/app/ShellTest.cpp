@@ -1,5 +1,5 @@
-#include "app/Guard.h"
 #include "app/Shell.h"
+#include "app/Guard.h"
 #include "data/Failure.h"
 #include "plan/PlanWindow.h"
 #include "tests/support/Menus.h"
@@ -59,8 +59,8 @@ protected:
 TEST_F(ShellTest, StartsWithOnlyTheMainWindowMaximised)
 {
     const std::vector<QString> order = {
-        QStringLiteral("Plany"), QStringLiteral("Form1"), QStringLiteral("Odcinki"), QStringLiteral("Wpis"),
-        QStringLiteral("Notatki"), QStringLiteral("Dtech"), QStringLiteral("PasswordDlg"), QStringLiteral("Op"),
+        QStringLiteral("Plany"),    QStringLiteral("Form1"), QStringLiteral("Odcinki"),     QStringLiteral("Wpis"),
+        QStringLiteral("Notatki"),  QStringLiteral("Dtech"), QStringLiteral("PasswordDlg"), QStringLiteral("Op"),
         QStringLiteral("Przeglad"), QStringLiteral("infor")};
     std::vector<QString> created;
     for (QWidget* w : shell->windows())
@@ -78,18 +78,18 @@ TEST_F(ShellTest, CaptionsOfTheWindowSet)
         const char* name;
         const char* caption;
     } cases[] = {
-        {"Form1", "Znajdowanie urz. EOT"}, {"Odcinki", "Wpis danych odcinków"}, {"Wpis", "Wpis"},
-        {"Notatki", "UWAGI O SPRZĘCIE"}, {"Dtech", "Dane techniczne urządzeń"}, {"PasswordDlg", "Password Dialog"},
-        {"Op", "Opis urządzeń"}, {"Przeglad", "Przeglad danych"}, {"infor", "Informacja o programie"},
+        {"Form1", "Znajdowanie urz. EOT"}, {"Odcinki", "Wpis danych odcinków"},   {"Wpis", "Wpis"},
+        {"Notatki", "UWAGI O SPRZĘCIE"},   {"Dtech", "Dane techniczne urządzeń"}, {"PasswordDlg", "Password Dialog"},
+        {"Op", "Opis urządzeń"},           {"Przeglad", "Przeglad danych"},       {"infor", "Informacja o programie"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(window(c.name)->windowTitle(), QString::fromUtf8(c.caption)) << c.name;
 }
 
 struct NavigationCase {
-    const char* from;       // window whose menu is used
-    QStringList menu;       // captions from the bar down
-    const char* shows;      // window that must be visible afterwards
+    const char* from;  // window whose menu is used
+    QStringList menu;  // captions from the bar down
+    const char* shows; // window that must be visible afterwards
 };
 
 TEST_F(ShellTest, EveryMenuCommandShowsItsWindow)
@@ -195,7 +195,8 @@ TEST_F(ShellTest, ClosingTheMainWindowEndsTheLoopWhileOthersAreOpen)
 
 TEST_F(ShellTest, ZamknijOnTheBarEndsTheLoop)
 {
-    QTimer::singleShot(0, shell->planWindow(), [this] { chooseMenu(shell->planWindow(), {QStringLiteral("ZAMKNIJ")}); });
+    QTimer::singleShot(0, shell->planWindow(),
+                       [this] { chooseMenu(shell->planWindow(), {QStringLiteral("ZAMKNIJ")}); });
     EXPECT_EQ(QApplication::exec(), 0);
 }
 
@@ -212,7 +213,10 @@ TEST(FailureBox, MessageGetsAFullStopAppendedAlways)
     };
     for (const auto& c : cases) {
         const auto seen = withModals([&] {
-            app::Guard::run([&] { throw data::Failure(data::Failure::Code::Statement, QString::fromLatin1(data::Failure::Engine), QString::fromLatin1(c.message)); });
+            app::Guard::run([&] {
+                throw data::Failure(data::Failure::Code::Statement, QString::fromLatin1(data::Failure::Engine),
+                                    QString::fromLatin1(c.message));
+            });
         });
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].text.toStdString(), c.shown);
@@ -227,7 +231,8 @@ TEST(FailureBox, HandlerStopsAtTheFailingStep)
     withModals([&] {
         app::Guard::run([&] {
             steps.push_back(1);
-            throw data::Failure(data::Failure::Code::Convert, QString::fromLatin1(data::Failure::Convert), QStringLiteral("'x' is not a valid integer value"));
+            throw data::Failure(data::Failure::Code::Convert, QString::fromLatin1(data::Failure::Convert),
+                                QStringLiteral("'x' is not a valid integer value"));
             steps.push_back(2);
         });
     });
@@ -243,8 +248,9 @@ TEST_F(ShellTest, TheFileChooserLeavesNoSettingsFileBehind)
     auto* descriptions = qobject_cast<QMainWindow*>(window("Op"));
     ASSERT_NE(descriptions, nullptr);
     ui::showForm(descriptions);
-    const auto seen = withModals(
-        [&] { chooseMenu(descriptions, {QStringLiteral("Tablice"), QStringLiteral("Zapisz jako PDF...")}); });
+    const auto seen = withModals([&] {
+        chooseMenu(descriptions, {QStringLiteral("Tablice"), QStringLiteral("Zapisz jako PDF...")});
+    });
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].objectName, QStringLiteral("pdfFileDialog"));
     shell.reset();
@@ -254,13 +260,15 @@ TEST_F(ShellTest, TheFileChooserLeavesNoSettingsFileBehind)
 
 TEST(FatalText, NamesKindModuleAddressAndMessage)
 {
-    const data::Failure f(data::Failure::Code::Statement, QString::fromLatin1(data::Failure::Engine), QStringLiteral("Table does not exist"));
+    const data::Failure f(data::Failure::Code::Statement, QString::fromLatin1(data::Failure::Engine),
+                          QStringLiteral("Table does not exist"));
     const QStringList lines = app::Guard::fatalText(f).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Exception EDBEngineError in module "))) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith(QLatin1Char('.')));
     EXPECT_EQ(lines[1], QStringLiteral("Table does not exist."));
-    const data::Failure dotted(data::Failure::Code::Statement, QString::fromLatin1(data::Failure::Engine), QStringLiteral("Done."));
+    const data::Failure dotted(data::Failure::Code::Statement, QString::fromLatin1(data::Failure::Engine),
+                               QStringLiteral("Done."));
     EXPECT_EQ(app::Guard::fatalText(dotted).split(QLatin1Char('\n')).at(1), QStringLiteral("Done."));
 }
 

@@ -53,19 +53,23 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         xev_.setProcessEnvironment(env);
-        xev_.start(QStringLiteral("xev"), {QStringLiteral("-root"), QStringLiteral("-event"), QStringLiteral("substructure"),
-                                           QStringLiteral("-event"), QStringLiteral("property")});
+        xev_.start(QStringLiteral("xev"),
+                   {QStringLiteral("-root"), QStringLiteral("-event"), QStringLiteral("substructure"),
+                    QStringLiteral("-event"), QStringLiteral("property")});
         // Ready once it reports a property change made after it started.
-        const bool ready = waitFor([this] {
-            tool(display_, QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("OBW_WATCH"),
-                                                     QStringLiteral("8s"), QStringLiteral("-set"), QStringLiteral("OBW_WATCH"),
-                                                     QStringLiteral("1")});
-            xev_.waitForReadyRead(200);
-            output_ += QString::fromLocal8Bit(xev_.readAllStandardOutput());
-            return output_.contains(QStringLiteral("PropertyNotify")) || xev_.state() == QProcess::NotRunning;
-        }, kStartMs);
+        const bool ready = waitFor(
+            [this] {
+                tool(display_, QStringLiteral("xprop"),
+                     {QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("OBW_WATCH"), QStringLiteral("8s"),
+                      QStringLiteral("-set"), QStringLiteral("OBW_WATCH"), QStringLiteral("1")});
+                xev_.waitForReadyRead(200);
+                output_ += QString::fromLocal8Bit(xev_.readAllStandardOutput());
+                return output_.contains(QStringLiteral("PropertyNotify")) || xev_.state() == QProcess::NotRunning;
+            },
+            kStartMs);
         if (!ready || xev_.state() == QProcess::NotRunning)
-            throw std::runtime_error("xev did not report: " + output_.toStdString() + xev_.readAllStandardError().toStdString());
+            throw std::runtime_error("xev did not report: " + output_.toStdString()
+                                     + xev_.readAllStandardError().toStdString());
     }
     ~MapWatch()
     {
@@ -127,12 +131,15 @@ protected:
     static std::map<QString, QString> visibleWindows(const QString& display)
     {
         std::map<QString, QString> windows;
-        const QString tree = tool(display, QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
-        static const QRegularExpression child(QStringLiteral("^\\s+(0x[0-9a-f]+) "), QRegularExpression::MultilineOption);
+        const QString tree =
+            tool(display, QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")});
+        static const QRegularExpression child(QStringLiteral("^\\s+(0x[0-9a-f]+) "),
+                                              QRegularExpression::MultilineOption);
         // The title as it is once the window is on the screen: a window
         // gets its title after it is made.
-        static const QRegularExpression named(QStringLiteral("^xwininfo: Window id: 0x[0-9a-f]+ (?:\"(.*)\"|\\(has no name\\))$"),
-                                              QRegularExpression::MultilineOption);
+        static const QRegularExpression named(
+            QStringLiteral("^xwininfo: Window id: 0x[0-9a-f]+ (?:\"(.*)\"|\\(has no name\\))$"),
+            QRegularExpression::MultilineOption);
         for (const QRegularExpressionMatch& m : child.globalMatch(tree)) {
             const QString state = tool(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), m.captured(1)});
             if (state.contains(QStringLiteral("Map State: IsViewable")))
@@ -145,12 +152,12 @@ protected:
     struct Seen {
         std::map<QString, QString> windows; // on the screen while the box is up
         bool planWindowMade = false;
-        QStringList boxText;                // as printed on the standard error
+        QStringList boxText; // as printed on the standard error
         bool waitsForOk = false;
         bool ended = false;
         QProcess::ExitStatus exitStatus = QProcess::CrashExit;
         int exitCode = -1;
-        QStringList mapped;                 // every window ever shown
+        QStringList mapped; // every window ever shown
     };
 
     Seen start()
@@ -180,12 +187,15 @@ protected:
             throw std::runtime_error("the program did not start");
 
         Seen seen;
-        waitFor([&] {
-            seen.windows = visibleWindows(x.display());
-            return !seen.windows.empty() || program.state() == QProcess::NotRunning;
-        }, kStartMs);
-        seen.planWindowMade = tool(x.display(), QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})
-                                  .contains(QStringLiteral("Plan stacji"));
+        waitFor(
+            [&] {
+                seen.windows = visibleWindows(x.display());
+                return !seen.windows.empty() || program.state() == QProcess::NotRunning;
+            },
+            kStartMs);
+        seen.planWindowMade =
+            tool(x.display(), QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})
+                .contains(QStringLiteral("Plan stacji"));
         QFile text(errors);
         if (text.open(QIODevice::ReadOnly))
             seen.boxText = QString::fromLocal8Bit(text.readAll()).split(QLatin1Char('\n'));
@@ -194,7 +204,8 @@ protected:
         seen.waitsForOk = !program.waitForFinished(500);
         if (seen.windows.size() == 1) {
             tool(x.display(), QStringLiteral("xdotool"),
-                 {QStringLiteral("key"), QStringLiteral("--window"), seen.windows.begin()->first, QStringLiteral("Return")});
+                 {QStringLiteral("key"), QStringLiteral("--window"), seen.windows.begin()->first,
+                  QStringLiteral("Return")});
         }
         seen.ended = program.waitForFinished(kStartMs);
         seen.exitStatus = program.exitStatus();
@@ -218,8 +229,11 @@ TEST_P(StartupFailure, OnlyTheApplicationErrorBoxThenExitCodeOne)
     EXPECT_TRUE(title.startsWith(QStringLiteral("Application Error"))) << title.toStdString();
     EXPECT_FALSE(seen.planWindowMade);
     ASSERT_FALSE(seen.boxText.isEmpty());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Exception %1 in module obwodnik at [0-9A-F]{8,}\\.$").arg(QString::fromLatin1(c.kind)))
-                    .match(seen.boxText.front()).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(
+            QStringLiteral("^Exception %1 in module obwodnik at [0-9A-F]{8,}\\.$").arg(QString::fromLatin1(c.kind)))
+            .match(seen.boxText.front())
+            .hasMatch())
         << seen.boxText.front().toStdString();
     EXPECT_EQ(seen.boxText.mid(1).join(QLatin1Char('\n')).trimmed(), QString::fromUtf8(c.message));
     EXPECT_TRUE(seen.waitsForOk);
@@ -239,31 +253,33 @@ TEST_F(StartupFailure, BoxIsCaptionedApplicationErrorAlone)
     EXPECT_EQ(seen.windows.begin()->second, QStringLiteral("Application Error"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, StartupFailure, ::testing::Values(
-    StartCase{"section_table_missing", [](const TempDir& d) { removeFile(d, "ODCINKI.DBF"); }, "EDBEngineError",
-              "Table does not exist.\nFile: odcinki.dbf."},
-    StartCase{"frequency_table_missing", [](const TempDir& d) { removeFile(d, "CZESTOTL.DBF"); }, "EDBEngineError",
-              "Table does not exist.\nFile: CZESTOTL.DBF."},
-    StartCase{"module_table_missing", [](const TempDir& d) { removeFile(d, "MER.DBF"); }, "EDBEngineError",
-              "Table does not exist.\nFile: MER.DBF."},
-    StartCase{"frequency_code_as_text",
-              [](const TempDir& d) {
-                  removeFile(d, "CZESTOTL.DBF");
-                  removeFile(d, "CZESTOTL.MDX");
-                  testing_support::writeTable(d.file(QStringLiteral("CZESTOTL.DBF")),
-                                              QStringLiteral("EOT C 3; SOT N 2; NR N 2; C_OZN C 2; CZESTOTL N 6; KOLOR C 20"),
-                                              {{QStringLiteral("3-7"), 21, 1, QStringLiteral("15"), 1580}});
-              },
-              "EDatabaseError", "Field 'Symb' is not of the expected type."},
-    StartCase{"frequency_index_missing",
-              [](const TempDir& d) {
-                  removeFile(d, "CZESTOTL.DBF");
-                  removeFile(d, "CZESTOTL.MDX");
-                  testing_support::writeTable(d.file(QStringLiteral("CZESTOTL.DBF")),
-                                              QString::fromLatin1(testing_support::czestotlLayout),
-                                              {{QStringLiteral("3-7"), 21, 1, 15, 1580}});
-              },
-              "EDatabaseError", "Table 'CZESTOTL.DBF' has no index for fields 'C_OZN'."}),
+INSTANTIATE_TEST_SUITE_P(
+    Tables, StartupFailure,
+    ::testing::Values(StartCase{"section_table_missing", [](const TempDir& d) { removeFile(d, "ODCINKI.DBF"); },
+                                "EDBEngineError", "Table does not exist.\nFile: odcinki.dbf."},
+                      StartCase{"frequency_table_missing", [](const TempDir& d) { removeFile(d, "CZESTOTL.DBF"); },
+                                "EDBEngineError", "Table does not exist.\nFile: CZESTOTL.DBF."},
+                      StartCase{"module_table_missing", [](const TempDir& d) { removeFile(d, "MER.DBF"); },
+                                "EDBEngineError", "Table does not exist.\nFile: MER.DBF."},
+                      StartCase{"frequency_code_as_text",
+                                [](const TempDir& d) {
+                                    removeFile(d, "CZESTOTL.DBF");
+                                    removeFile(d, "CZESTOTL.MDX");
+                                    testing_support::writeTable(
+                                        d.file(QStringLiteral("CZESTOTL.DBF")),
+                                        QStringLiteral("EOT C 3; SOT N 2; NR N 2; C_OZN C 2; CZESTOTL N 6; KOLOR C 20"),
+                                        {{QStringLiteral("3-7"), 21, 1, QStringLiteral("15"), 1580}});
+                                },
+                                "EDatabaseError", "Field 'Symb' is not of the expected type."},
+                      StartCase{"frequency_index_missing",
+                                [](const TempDir& d) {
+                                    removeFile(d, "CZESTOTL.DBF");
+                                    removeFile(d, "CZESTOTL.MDX");
+                                    testing_support::writeTable(d.file(QStringLiteral("CZESTOTL.DBF")),
+                                                                QString::fromLatin1(testing_support::czestotlLayout),
+                                                                {{QStringLiteral("3-7"), 21, 1, 15, 1580}});
+                                },
+                                "EDatabaseError", "Table 'CZESTOTL.DBF' has no index for fields 'C_OZN'."}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

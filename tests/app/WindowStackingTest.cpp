@@ -36,10 +36,14 @@ public:
     {
         wm_.setProcessEnvironment(x_.environment());
         wm_.start(QStringLiteral("openbox"), {});
-        const bool managed = XServer::waitFor([this] {
-            return x_.tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                .contains(QStringLiteral("window id"));
-        }, XServer::startMs);
+        const bool managed = XServer::waitFor(
+            [this] {
+                return x_
+                    .tool(QStringLiteral("xprop"),
+                          {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                    .contains(QStringLiteral("window id"));
+            },
+            XServer::startMs);
         if (!managed)
             throw std::runtime_error("openbox did not start: " + wm_.readAllStandardError().toStdString());
 
@@ -51,10 +55,12 @@ public:
         program_.setStandardErrorFile(QProcess::nullDevice());
         program_.start(QStringLiteral(OBW_PROGRAM), {});
         // Up once the plan fills the screen: clicks before that miss it.
-        const bool up = XServer::waitFor([this] {
-            const QString plan = windowId(planTitle);
-            return !plan.isEmpty() && clientArea(plan).width() > 1200;
-        }, XServer::startMs);
+        const bool up = XServer::waitFor(
+            [this] {
+                const QString plan = windowId(planTitle);
+                return !plan.isEmpty() && clientArea(plan).width() > 1200;
+            },
+            XServer::startMs);
         if (!up)
             throw std::runtime_error("the plan window did not come up maximised");
     }
@@ -71,8 +77,9 @@ public:
     // The id of the visible window with this title, empty if none.
     QString windowId(const QString& title) const
     {
-        const QString ids = x_.tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                              QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
+        const QString ids = x_.tool(QStringLiteral("xdotool"),
+                                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                     QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')});
         return ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
     }
 
@@ -88,19 +95,22 @@ public:
 
     Frame frame(const QString& id) const
     {
-        const QString extents = x_.tool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+        const QString extents =
+            x_.tool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
         const QStringList e = extents.section(QLatin1Char('='), 1).split(QLatin1Char(','));
         const QPoint border(e.value(0).trimmed().toInt(), e.value(2).trimmed().toInt()); // left, top
         const QRect client = clientArea(id);
-        const QString actions = x_.tool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
+        const QString actions =
+            x_.tool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
         return {client.topLeft() - border, client.size(),
                 actions.section(QLatin1Char('='), 1).simplified().split(QStringLiteral(", "))};
     }
 
     void click(QPoint at) const
     {
-        x_.tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                                            QStringLiteral("click"), QStringLiteral("1")});
+        x_.tool(QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+                 QStringLiteral("1")});
     }
 
     // Opens the plan's menu "TABLICE" with a click and goes on with keys;
@@ -109,10 +119,12 @@ public:
     {
         for (int attempt = 0; attempt < 3; ++attempt) {
             click(clientArea(windowId(planTitle)).topLeft() + QPoint(20, 10));
-            x_.tool(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150")} + keys);
+            x_.tool(QStringLiteral("xdotool"),
+                    QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("150")} + keys);
             if (XServer::waitFor([&] { return !windowId(title).isEmpty(); }, 5000))
                 return true;
-            x_.tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("Escape")});
+            x_.tool(QStringLiteral("xdotool"),
+                    {QStringLiteral("key"), QStringLiteral("Escape"), QStringLiteral("Escape")});
         }
         return false;
     }
@@ -124,16 +136,20 @@ public:
         const QString plan = windowId(planTitle);
         const QRect area = clientArea(plan);
         click(QPoint(area.left() + 10, area.bottom() - 10));
-        return XServer::waitFor([&] {
-            const QString active = x_.tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
-            return active.section(QLatin1Char('#'), 1).trimmed().toULongLong(nullptr, 16) == plan.toULongLong();
-        }, 10000);
+        return XServer::waitFor(
+            [&] {
+                const QString active =
+                    x_.tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+                return active.section(QLatin1Char('#'), 1).trimmed().toULongLong(nullptr, 16) == plan.toULongLong();
+            },
+            10000);
     }
 
     // The titles of the program's windows, bottom first, as the X server stacks them.
     QStringList stacking() const
     {
-        const QString list = x_.tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+        const QString list =
+            x_.tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
         QStringList titles;
         for (const QString& id : list.section(QLatin1Char('#'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
             titles << x_.tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id.trimmed()}).trimmed();
@@ -166,9 +182,9 @@ const QString reviewTitle = QStringLiteral("Przeglad danych");
 
 TEST_F(WindowStacking, AClickOnThePlanLeavesTheReviewWindowInFront)
 {
-    ASSERT_TRUE(desktop->openFromPlanMenu({QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"),
-                                           QStringLiteral("Return")},
-                                          reviewTitle));
+    ASSERT_TRUE(desktop->openFromPlanMenu(
+        {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")},
+        reviewTitle));
     ASSERT_TRUE(desktop->clickPlan());
     EXPECT_EQ(desktop->stacking(), (QStringList{planTitle, reviewTitle}));
 }

@@ -25,8 +25,8 @@ const QString MER = QStringLiteral("MER.DBF");
 
 // The bundled station says so of its family "1": EOT-1 is not made, so
 // its module row has no type. Every copy keeps that warning.
-const Finding shippedWarning = Finding::warning(MER, 6, QStringLiteral("TYP"),
-                                                QStringLiteral("typ modułu nie jest podany: wyszukiwarka EOT pokaże MER-0/…"));
+const Finding shippedWarning = Finding::warning(
+    MER, 6, QStringLiteral("TYP"), QStringLiteral("typ modułu nie jest podany: wyszukiwarka EOT pokaże MER-0/…"));
 
 std::vector<Finding> faultFindings(const QString& dir)
 {
@@ -75,16 +75,36 @@ const std::vector<Fault>& faults()
 {
     static const std::vector<Fault> all = {
         // The files and their indexes.
-        {"SectionTableMissing", [](const StationFolder& s) { QFile::remove(s.path(ODCINKI)); }, Severity::Error, ODCINKI, 0, {},
+        {"SectionTableMissing",
+         [](const StationFolder& s) { QFile::remove(s.path(ODCINKI)); },
+         Severity::Error,
+         ODCINKI,
+         0,
+         {},
          "program nie otworzy tej tabeli: Table does not exist."},
         {"ModuleColumnOfAnotherWidth",
-         [](const StationFolder& s) { s.relayout(MER, QStringLiteral("SOT N 2; TYP N 6; R C 2; EOT C 3; UWAGI C 20")); },
-         Severity::Error, MER, 0, {}, "program nie otworzy tej tabeli: Field 'R' is not of the expected type"},
-        {"FrequencyTableWithoutIndex", [](const StationFolder& s) { s.patch(CZESTOTL, 28, QByteArray(1, '\0')); },
-         Severity::Error, CZESTOTL, 0, {},
+         [](const StationFolder& s) {
+             s.relayout(MER, QStringLiteral("SOT N 2; TYP N 6; R C 2; EOT C 3; UWAGI C 20"));
+         },
+         Severity::Error,
+         MER,
+         0,
+         {},
+         "program nie otworzy tej tabeli: Field 'R' is not of the expected type"},
+        {"FrequencyTableWithoutIndex",
+         [](const StationFolder& s) { s.patch(CZESTOTL, 28, QByteArray(1, '\0')); },
+         Severity::Error,
+         CZESTOTL,
+         0,
+         {},
          "program nie otworzy tej tabeli: Table 'CZESTOTL.DBF' has no index for fields 'C_OZN'"},
-        {"IndexFileMissing", [](const StationFolder& s) { QFile::remove(s.path(QStringLiteral("CZESTOTL.MDX"))); },
-         Severity::Error, QStringLiteral("CZESTOTL.MDX"), 0, {}, "indeksu nie można odczytać: Index does not exist."},
+        {"IndexFileMissing",
+         [](const StationFolder& s) { QFile::remove(s.path(QStringLiteral("CZESTOTL.MDX"))); },
+         Severity::Error,
+         QStringLiteral("CZESTOTL.MDX"),
+         0,
+         {},
+         "indeksu nie można odczytać: Index does not exist."},
         // Two records change places behind the index's back: the rows are as
         // good as before, the index points at the wrong ones.
         {"IndexOutOfDate",
@@ -97,36 +117,47 @@ const std::vector<Fault>& faults()
              s.patch(CZESTOTL, header, bytes.mid(header + length, length));
              s.patch(CZESTOTL, header + length, bytes.mid(header, length));
          },
-         Severity::Error, QStringLiteral("CZESTOTL.MDX"), 0, {}, "indeks nie zgadza się z rekordami tabeli CZESTOTL.DBF"},
+         Severity::Error,
+         QStringLiteral("CZESTOTL.MDX"),
+         0,
+         {},
+         "indeks nie zgadza się z rekordami tabeli CZESTOTL.DBF"},
 
         // The section table.
-        {"SectionNameTwice", [](const StationFolder& s) { s.appendCopy(ODCINKI, rec(s, ODCINKI, "ODCINEK", QStringLiteral("IT6"))); },
+        {"SectionNameTwice",
+         [](const StationFolder& s) { s.appendCopy(ODCINKI, rec(s, ODCINKI, "ODCINEK", QStringLiteral("IT6"))); },
          Severity::Error, ODCINKI, 24, QStringLiteral("ODCINEK"), "nazwa „IT6” jest już w rekordzie 11"},
         {"SectionNameBlank",
          [](const StationFolder& s) {
-             s.append(ODCINKI, row({{"SOT", QStringLiteral("21")}, {"CZEST", 15}, {"IL_ODB", 1},
-                                    {"DLUGOSC", QStringLiteral("100")}, {"NAD_EOT", 7}}));
+             s.append(ODCINKI,
+                      row({{"SOT", QStringLiteral("21")},
+                           {"CZEST", 15},
+                           {"IL_ODB", 1},
+                           {"DLUGOSC", QStringLiteral("100")},
+                           {"NAD_EOT", 7}}));
          },
          Severity::Error, ODCINKI, 24, QStringLiteral("ODCINEK"), "nazwa odcinka jest pusta"},
-        {"SotNotANumber", [](const StationFolder& s) { setSection(s, "ITA", "SOT", QStringLiteral("2l")); }, Severity::Error,
-         ODCINKI, 1, QStringLiteral("SOT"),
+        {"SotNotANumber", [](const StationFolder& s) { setSection(s, "ITA", "SOT", QStringLiteral("2l")); },
+         Severity::Error, ODCINKI, 1, QStringLiteral("SOT"),
          "klasa SOT „2l” nie jest liczbą: przegląd odcinka kończy się komunikatem '2l' is not a valid integer value"},
         {"SotNeither21Nor22", [](const StationFolder& s) { setSection(s, "ITA", "SOT", QStringLiteral("23")); },
          Severity::Error, ODCINKI, 1, QStringLiteral("SOT"), "klasa SOT 23 nie jest ani 21, ani 22"},
-        {"CodeNoneOfTheNine", [](const StationFolder& s) { setSection(s, "ITA", "CZEST", 33); }, Severity::Error, ODCINKI, 1,
-         QStringLiteral("CZEST"), "kod częstotliwości 33 nie jest żadnym z kodów 15, 18, 21, 24, 28, 80, 10, 12, 14"},
-        {"CodeOfTheOtherClass", [](const StationFolder& s) { setSection(s, "ITA", "CZEST", 80); }, Severity::Error, ODCINKI, 1,
-         QStringLiteral("CZEST"), "kod 80 (8000 Hz) należy do klasy SOT 22, a odcinek ma klasę 21"},
-        {"CodeBlank", [](const StationFolder& s) { setSection(s, "ITA", "CZEST", QVariant()); }, Severity::Error, ODCINKI, 1,
-         QStringLiteral("CZEST"), "kod częstotliwości nie jest podany"},
+        {"CodeNoneOfTheNine", [](const StationFolder& s) { setSection(s, "ITA", "CZEST", 33); }, Severity::Error,
+         ODCINKI, 1, QStringLiteral("CZEST"),
+         "kod częstotliwości 33 nie jest żadnym z kodów 15, 18, 21, 24, 28, 80, 10, 12, 14"},
+        {"CodeOfTheOtherClass", [](const StationFolder& s) { setSection(s, "ITA", "CZEST", 80); }, Severity::Error,
+         ODCINKI, 1, QStringLiteral("CZEST"), "kod 80 (8000 Hz) należy do klasy SOT 22, a odcinek ma klasę 21"},
+        {"CodeBlank", [](const StationFolder& s) { setSection(s, "ITA", "CZEST", QVariant()); }, Severity::Error,
+         ODCINKI, 1, QStringLiteral("CZEST"), "kod częstotliwości nie jest podany"},
         {"NoReceiver", [](const StationFolder& s) { setSection(s, "ITA", "IL_ODB", 0); }, Severity::Error, ODCINKI, 1,
          QStringLiteral("IL_ODB"), "liczba odbiorników 0"},
-        {"ManyReceivers", [](const StationFolder& s) { setSection(s, "ITA", "IL_ODB", 7); }, Severity::Warning, ODCINKI, 1,
-         QStringLiteral("IL_ODB"), "liczba odbiorników 7 jest nietypowo duża"},
-        {"LengthNotWholeMetres", [](const StationFolder& s) { setSection(s, "ITA", "DLUGOSC", QStringLiteral("12,5")); },
-         Severity::Error, ODCINKI, 1, QStringLiteral("DLUGOSC"), "długość „12,5” nie jest całkowitą liczbą metrów"},
-        {"LengthZero", [](const StationFolder& s) { setSection(s, "ITA", "DLUGOSC", QStringLiteral("0")); }, Severity::Error,
-         ODCINKI, 1, QStringLiteral("DLUGOSC"), "długość 0 m nie jest dodatnia"},
+        {"ManyReceivers", [](const StationFolder& s) { setSection(s, "ITA", "IL_ODB", 7); }, Severity::Warning, ODCINKI,
+         1, QStringLiteral("IL_ODB"), "liczba odbiorników 7 jest nietypowo duża"},
+        {"LengthNotWholeMetres",
+         [](const StationFolder& s) { setSection(s, "ITA", "DLUGOSC", QStringLiteral("12,5")); }, Severity::Error,
+         ODCINKI, 1, QStringLiteral("DLUGOSC"), "długość „12,5” nie jest całkowitą liczbą metrów"},
+        {"LengthZero", [](const StationFolder& s) { setSection(s, "ITA", "DLUGOSC", QStringLiteral("0")); },
+         Severity::Error, ODCINKI, 1, QStringLiteral("DLUGOSC"), "długość 0 m nie jest dodatnia"},
         {"LengthMissing", [](const StationFolder& s) { setSection(s, "ITA", "DLUGOSC", QString()); }, Severity::Warning,
          ODCINKI, 1, QStringLiteral("DLUGOSC"), "długość nie jest podana"},
         {"LengthUnusual", [](const StationFolder& s) { setSection(s, "ITA", "DLUGOSC", QStringLiteral("3000")); },
@@ -162,16 +193,20 @@ const std::vector<Fault>& faults()
         // The frequency table.
         {"FrequencyCodeNoneOfTheNine",
          [](const StationFolder& s) {
-             s.append(CZESTOTL, row({{"EOT", QStringLiteral("1")}, {"SOT", 21}, {"NR", 1}, {"C_OZN", 33}, {"CZESTOTL", 3300}}));
+             s.append(CZESTOTL,
+                      row({{"EOT", QStringLiteral("1")}, {"SOT", 21}, {"NR", 1}, {"C_OZN", 33}, {"CZESTOTL", 3300}}));
          },
          Severity::Error, CZESTOTL, 15, QStringLiteral("C_OZN"), "kod częstotliwości 33 nie jest żadnym z kodów"},
-        {"FrequencyNotThatOfTheCode", [](const StationFolder& s) { s.set(CZESTOTL, 1, QStringLiteral("CZESTOTL"), 1600); },
-         Severity::Error, CZESTOTL, 1, QStringLiteral("CZESTOTL"), "częstotliwość 1600 Hz nie jest częstotliwością kodu 15 (1580 Hz)"},
+        {"FrequencyNotThatOfTheCode",
+         [](const StationFolder& s) { s.set(CZESTOTL, 1, QStringLiteral("CZESTOTL"), 1600); }, Severity::Error,
+         CZESTOTL, 1, QStringLiteral("CZESTOTL"), "częstotliwość 1600 Hz nie jest częstotliwością kodu 15 (1580 Hz)"},
         {"FrequencyRowOfTheOtherClass",
          [](const StationFolder& s) {
-             s.append(CZESTOTL, row({{"EOT", QStringLiteral("1")}, {"SOT", 22}, {"NR", 1}, {"C_OZN", 15}, {"CZESTOTL", 1580}}));
+             s.append(CZESTOTL,
+                      row({{"EOT", QStringLiteral("1")}, {"SOT", 22}, {"NR", 1}, {"C_OZN", 15}, {"CZESTOTL", 1580}}));
          },
-         Severity::Error, CZESTOTL, 15, QStringLiteral("SOT"), "kod 15 (1580 Hz) należy do klasy SOT 21, a wiersz ma klasę 22"},
+         Severity::Error, CZESTOTL, 15, QStringLiteral("SOT"),
+         "kod 15 (1580 Hz) należy do klasy SOT 21, a wiersz ma klasę 22"},
         {"FrequencyRowTwice", [](const StationFolder& s) { s.appendCopy(CZESTOTL, 3); }, Severity::Error, CZESTOTL, 15,
          QStringLiteral("C_OZN"), "rodzina „3-7”, klasa SOT 21 i kod 21 mają już wiersz w rekordzie 3"},
         {"VariantBlank",
@@ -179,52 +214,99 @@ const std::vector<Fault>& faults()
              s.append(CZESTOTL, row({{"EOT", QStringLiteral("1")}, {"SOT", 21}, {"C_OZN", 18}, {"CZESTOTL", 1860}}));
          },
          Severity::Error, CZESTOTL, 15, QStringLiteral("NR"), "numer wariantu nie jest podany"},
-        {"FamilyUnknown", [](const StationFolder& s) { s.appendCopy(CZESTOTL, 1, row({{"EOT", QStringLiteral("3-8")}})); },
+        {"FamilyUnknown",
+         [](const StationFolder& s) {
+             s.appendCopy(CZESTOTL, 1, row({{"EOT", QStringLiteral("3-8")}}));
+         },
          Severity::Error, CZESTOTL, 15, QStringLiteral("EOT"), "rodzina EOT „3-8” nie jest żadną z „3-7”, „9”, „1”"},
-        {"VariantRowMissing", [](const StationFolder& s) { s.remove(CZESTOTL, 14); }, Severity::Error, CZESTOTL, 0, {},
-         "brak wiersza rodziny „9”, klasy SOT 21 i kodu 28 (2800 Hz): wyszukiwarka EOT pokaże wariant 0 (np. dla EOT-9280)"},
+        {"VariantRowMissing",
+         [](const StationFolder& s) { s.remove(CZESTOTL, 14); },
+         Severity::Error,
+         CZESTOTL,
+         0,
+         {},
+         "brak wiersza rodziny „9”, klasy SOT 21 i kodu 28 (2800 Hz): wyszukiwarka EOT pokaże wariant 0 (np. dla "
+         "EOT-9280)"},
 
         // The module table.
-        {"ModuleRowMissing", [](const StationFolder& s) { s.remove(MER, 2); }, Severity::Error, MER, 0, {},
-         "brak wiersza klasy SOT 22, roli N (nadajnik), rodziny „3-7”: wyszukiwarka EOT pokaże MER-0/… (np. dla EOT-6800)"},
+        {"ModuleRowMissing",
+         [](const StationFolder& s) { s.remove(MER, 2); },
+         Severity::Error,
+         MER,
+         0,
+         {},
+         "brak wiersza klasy SOT 22, roli N (nadajnik), rodziny „3-7”: wyszukiwarka EOT pokaże MER-0/… (np. dla "
+         "EOT-6800)"},
         {"ModuleTypeWithAFraction",
          [](const StationFolder& s) {
              s.relayout(MER, QStringLiteral("SOT N 2; TYP N 8 1; R C 1; EOT C 3; UWAGI C 20"));
              s.set(MER, 1, QStringLiteral("TYP"), 111702.5);
          },
          Severity::Error, MER, 1, QStringLiteral("TYP"), "typ modułu 111702,5 nie jest liczbą całkowitą"},
-        {"ModuleRoleUnknown", [](const StationFolder& s) { s.appendCopy(MER, 1, row({{"R", QStringLiteral("X")}})); },
+        {"ModuleRoleUnknown",
+         [](const StationFolder& s) {
+             s.appendCopy(MER, 1, row({{"R", QStringLiteral("X")}}));
+         },
          Severity::Error, MER, 7, QStringLiteral("R"), "rola „X” nie jest ani N (nadajnik), ani O (odbiornik)"},
-        {"ModuleClassUnknown", [](const StationFolder& s) { s.appendCopy(MER, 1, row({{"SOT", 23}})); }, Severity::Error, MER,
-         7, QStringLiteral("SOT"), "klasa SOT 23 nie jest ani 21, ani 22"},
-        {"ModuleRowTwiceWithAnotherType", [](const StationFolder& s) { s.appendCopy(MER, 1, row({{"TYP", 111999}})); },
+        {"ModuleClassUnknown",
+         [](const StationFolder& s) {
+             s.appendCopy(MER, 1, row({{"SOT", 23}}));
+         },
+         Severity::Error, MER, 7, QStringLiteral("SOT"), "klasa SOT 23 nie jest ani 21, ani 22"},
+        {"ModuleRowTwiceWithAnotherType",
+         [](const StationFolder& s) {
+             s.appendCopy(MER, 1, row({{"TYP", 111999}}));
+         },
          Severity::Error, MER, 7, QStringLiteral("EOT"),
          "klasa SOT 21, rola N (nadajnik) i rodzina „3-7” mają już wiersz w rekordzie 1 z innym typem"},
-        {"ModuleRowTwiceWithTheSameType", [](const StationFolder& s) { s.appendCopy(MER, 1); }, Severity::Warning, MER, 7,
-         QStringLiteral("EOT"), "klasa SOT 21, rola N (nadajnik) i rodzina „3-7” mają już wiersz w rekordzie 1 z tym samym typem"},
+        {"ModuleRowTwiceWithTheSameType", [](const StationFolder& s) { s.appendCopy(MER, 1); }, Severity::Warning, MER,
+         7, QStringLiteral("EOT"),
+         "klasa SOT 21, rola N (nadajnik) i rodzina „3-7” mają już wiersz w rekordzie 1 z tym samym typem"},
 
         // Pictures and pages.
-        {"PlanPictureMissing", [](const StationFolder& s) { QFile::remove(s.path(QStringLiteral("kzn.bmp"))); },
-         Severity::Error, QStringLiteral("kzn.bmp"), 0, {},
+        {"PlanPictureMissing",
+         [](const StationFolder& s) { QFile::remove(s.path(QStringLiteral("kzn.bmp"))); },
+         Severity::Error,
+         QStringLiteral("kzn.bmp"),
+         0,
+         {},
          "planu „Kzn” nie można wczytać, plan pokaże znaczniki bez obrazu: Cannot open file kzn.bmp"},
-        {"PlanPictureCutShort", [](const StationFolder& s) { QFile::resize(s.path(QStringLiteral("kzn1.bmp")), 2000); },
-         Severity::Error, QStringLiteral("kzn1.bmp"), 0, {}, "planu „Kzn 1” nie można wczytać"},
-        {"PageMissing", [](const StationFolder& s) { QFile::remove(s.path(QStringLiteral("U3.txt"))); }, Severity::Error,
-         QStringLiteral("U3.txt"), 0, {}, "strony nie ma: okno „Opis urządzeń” na karcie „3” pokaże pusto"},
-        {"ContentsPageMissing", [](const StationFolder& s) { QFile::remove(s.path(QStringLiteral("Tspis.Txt"))); },
-         Severity::Error, QStringLiteral("Tspis.Txt"), 0, {},
+        {"PlanPictureCutShort",
+         [](const StationFolder& s) { QFile::resize(s.path(QStringLiteral("kzn1.bmp")), 2000); },
+         Severity::Error,
+         QStringLiteral("kzn1.bmp"),
+         0,
+         {},
+         "planu „Kzn 1” nie można wczytać"},
+        {"PageMissing",
+         [](const StationFolder& s) { QFile::remove(s.path(QStringLiteral("U3.txt"))); },
+         Severity::Error,
+         QStringLiteral("U3.txt"),
+         0,
+         {},
+         "strony nie ma: okno „Opis urządzeń” na karcie „3” pokaże pusto"},
+        {"ContentsPageMissing",
+         [](const StationFolder& s) { QFile::remove(s.path(QStringLiteral("Tspis.Txt"))); },
+         Severity::Error,
+         QStringLiteral("Tspis.Txt"),
+         0,
+         {},
          "strony nie ma: okno „Dane techniczne urządzeń” na karcie „Spis” pokaże pusto"},
         {"PageIsAFolder",
          [](const StationFolder& s) {
              QFile::remove(s.path(QStringLiteral("Dte20.txt")));
              QDir(s.dir()).mkdir(QStringLiteral("dte20.TXT"));
          },
-         Severity::Error, QStringLiteral("Dte20.txt"), 0, {}, "strony nie ma"},
+         Severity::Error,
+         QStringLiteral("Dte20.txt"),
+         0,
+         {},
+         "strony nie ma"},
     };
     return all;
 }
 
-class BrokenStation : public ::testing::TestWithParam<Fault> {};
+class BrokenStation : public ::testing::TestWithParam<Fault> { };
 
 TEST_P(BrokenStation, GivesExactlyItsFinding)
 {
@@ -277,8 +359,9 @@ TEST(ShippedStation, PageThatCannotBeReadGivesTheViewersMessage)
     const texts_testing::WithoutFileOverride asAUser;
     const std::vector<Finding> found = faultFindings(dir.path());
     ASSERT_EQ(found.size(), 1u) << shown(found).toStdString();
-    EXPECT_EQ(found.front(), Finding::error(QStringLiteral("Dte5.txt"), 0, QString(),
-                                            QStringLiteral("strony nie można odczytać: File access denied")));
+    EXPECT_EQ(found.front(),
+              Finding::error(QStringLiteral("Dte5.txt"), 0, QString(),
+                             QStringLiteral("strony nie można odczytać: File access denied")));
 }
 
 } // namespace

@@ -55,9 +55,11 @@ TEST_F(CheckProgram, ShippedStationHasNoErrorAndExitsWithZero)
 {
     const Outcome r = runCheck({dir.path()});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringList({QStringLiteral("UWAGA MER.DBF rekord 6 pole TYP: typ modułu nie jest podany: wyszukiwarka EOT "
-                                                 "pokaże MER-0/…"),
-                                  QStringLiteral("Podsumowanie: 0 błędów, 1 uwaga.")}));
+    EXPECT_EQ(
+        r.out,
+        QStringList({QStringLiteral("UWAGA MER.DBF rekord 6 pole TYP: typ modułu nie jest podany: wyszukiwarka EOT "
+                                    "pokaże MER-0/…"),
+                     QStringLiteral("Podsumowanie: 0 błędów, 1 uwaga.")}));
     EXPECT_EQ(r.err, QString());
 }
 
@@ -66,7 +68,8 @@ TEST_F(CheckProgram, WithoutAFolderChecksTheWorkingDirectory)
     QFile::remove(station.path(QStringLiteral("U7.txt")));
     const Outcome r = runCheck({});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.out.contains(QStringLiteral("BŁĄD U7.txt: strony nie ma: okno „Opis urządzeń” na karcie „7” pokaże pusto")))
+    EXPECT_TRUE(
+        r.out.contains(QStringLiteral("BŁĄD U7.txt: strony nie ma: okno „Opis urządzeń” na karcie „7” pokaże pusto")))
         << r.out.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(r.out.last(), QStringLiteral("Podsumowanie: 1 błąd, 1 uwaga."));
 }
@@ -114,8 +117,8 @@ TEST_F(CheckProgram, HelpIsInPolishAndEnglish)
     const Outcome r = runCheck({QStringLiteral("--help")});
     EXPECT_EQ(r.status, 0);
     const QString text = r.out.join(QLatin1Char('\n'));
-    for (const char* part : {"Użycie: obwodnik-check", "Usage: obwodnik-check", "--json", "--history", "Kod wyjścia",
-                             "Exit status"})
+    for (const char* part :
+         {"Użycie: obwodnik-check", "Usage: obwodnik-check", "--json", "--history", "Kod wyjścia", "Exit status"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
 }
 
@@ -127,22 +130,29 @@ TEST_F(CheckProgram, HistoryIsPrintedNewestFirst)
 
     using history::HistoryRow;
     const auto row = [](const char* when, const char* field, const char* before, const char* after) {
-        return HistoryRow{QString::fromLatin1(when), QStringLiteral("jan"), QStringLiteral("stacja1"),
-                          QStringLiteral("ODCINKI.DBF"), 3, QString::fromLatin1(field), QString::fromUtf8(before),
+        return HistoryRow{QString::fromLatin1(when),
+                          QStringLiteral("jan"),
+                          QStringLiteral("stacja1"),
+                          QStringLiteral("ODCINKI.DBF"),
+                          3,
+                          QString::fromLatin1(field),
+                          QString::fromUtf8(before),
                           QString::fromUtf8(after)};
     };
     // The second workstation's clock is behind: the order of the table tells.
     history::ChangeHistory::append(dir.path(), {row("2025-03-01T10:00:00+01:00", "CZEST", "15", "18")});
-    history::ChangeHistory::append(dir.path(), {row("2025-03-01T09:59:00+01:00", "UWAGI", "", "Łódź"),
-                                                row("2025-03-01T09:59:00+01:00", "IL_ODB", "1", "2")});
+    history::ChangeHistory::append(
+        dir.path(),
+        {row("2025-03-01T09:59:00+01:00", "UWAGI", "", "Łódź"), row("2025-03-01T09:59:00+01:00", "IL_ODB", "1", "2")});
     const Outcome r = runCheck({QStringLiteral("--history"), dir.path()});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringList({
-                         QStringLiteral("2025-03-01T09:59:00+01:00 jan@stacja1 ODCINKI.DBF rekord 3 pole IL_ODB: „1” → „2”"),
-                         QStringLiteral("2025-03-01T09:59:00+01:00 jan@stacja1 ODCINKI.DBF rekord 3 pole UWAGI: „” → „Łódź”"),
-                         QStringLiteral("2025-03-01T10:00:00+01:00 jan@stacja1 ODCINKI.DBF rekord 3 pole CZEST: „15” → „18”"),
-                         QStringLiteral("Historia zmian: 3 wiersze."),
-                     }));
+    EXPECT_EQ(r.out,
+              QStringList({
+                  QStringLiteral("2025-03-01T09:59:00+01:00 jan@stacja1 ODCINKI.DBF rekord 3 pole IL_ODB: „1” → „2”"),
+                  QStringLiteral("2025-03-01T09:59:00+01:00 jan@stacja1 ODCINKI.DBF rekord 3 pole UWAGI: „” → „Łódź”"),
+                  QStringLiteral("2025-03-01T10:00:00+01:00 jan@stacja1 ODCINKI.DBF rekord 3 pole CZEST: „15” → „18”"),
+                  QStringLiteral("Historia zmian: 3 wiersze."),
+              }));
 
     const Outcome json = runCheck({QStringLiteral("--history"), QStringLiteral("--json"), dir.path()});
     ASSERT_EQ(json.out.size(), 4);

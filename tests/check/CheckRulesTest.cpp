@@ -58,13 +58,14 @@ TEST(DeviceNeeds, NameADesignationThatHasTheDevice)
         int code;
         const char* example;
     } cases[] = {
-        {"9", "N", 21, 15, "EOT-9150"},     {"1", "N", 21, 18, "EOT-1180"},   {"3-7", "N", 21, 28, "EOT-7280"},
-        {"3-7", "N", 22, 80, "EOT-6800"},   {"3-7", "O", 21, 15, "EOT-315000"}, {"3-7", "O", 22, 10, "EOT-315100"},
+        {"9", "N", 21, 15, "EOT-9150"},   {"1", "N", 21, 18, "EOT-1180"},     {"3-7", "N", 21, 28, "EOT-7280"},
+        {"3-7", "N", 22, 80, "EOT-6800"}, {"3-7", "O", 21, 15, "EOT-315000"}, {"3-7", "O", 22, 10, "EOT-315100"},
     };
     for (const auto& c : cases) {
         const auto& all = DeviceNeed::all();
         const auto it = std::find_if(all.begin(), all.end(), [&](const DeviceNeed& n) {
-            return n.family == QLatin1String(c.family) && n.role == QLatin1String(c.role) && n.sot == c.sot && n.code == c.code;
+            return n.family == QLatin1String(c.family) && n.role == QLatin1String(c.role) && n.sot == c.sot
+                && n.code == c.code;
         });
         ASSERT_NE(it, all.end()) << c.example;
         EXPECT_EQ(it->example, QLatin1String(c.example));
@@ -76,7 +77,7 @@ TEST(Report, CountsInPolish)
     const struct {
         qint64 n;
         const char* text;
-    } cases[] = {{0, "0 błędów"},  {1, "1 błąd"},    {2, "2 błędy"},    {4, "4 błędy"},    {5, "5 błędów"},
+    } cases[] = {{0, "0 błędów"},   {1, "1 błąd"},     {2, "2 błędy"},   {4, "4 błędy"},      {5, "5 błędów"},
                  {12, "12 błędów"}, {14, "14 błędów"}, {22, "22 błędy"}, {101, "101 błędów"}, {104, "104 błędy"}};
     for (const auto& c : cases)
         EXPECT_EQ(Report::counted(c.n, QStringLiteral("błąd"), QStringLiteral("błędy"), QStringLiteral("błędów")),
@@ -91,8 +92,9 @@ TEST(Report, OneLineAFindingAndASummaryAsTextOrJson)
         Finding::warning(QStringLiteral("MER.DBF"), 2, QString(), QStringLiteral("druga")),
     };
     EXPECT_EQ(Report::lines(findings, Report::Format::Text),
-              QStringList({QStringLiteral("BŁĄD ODCINKI.DBF rekord 5 pole CZEST: kod zły"), QStringLiteral("UWAGA U3.txt: uwaga"),
-                           QStringLiteral("UWAGA MER.DBF rekord 2: druga"), QStringLiteral("Podsumowanie: 1 błąd, 2 uwagi.")}));
+              QStringList({QStringLiteral("BŁĄD ODCINKI.DBF rekord 5 pole CZEST: kod zły"),
+                           QStringLiteral("UWAGA U3.txt: uwaga"), QStringLiteral("UWAGA MER.DBF rekord 2: druga"),
+                           QStringLiteral("Podsumowanie: 1 błąd, 2 uwagi.")}));
     EXPECT_EQ(Report::exitCode(findings), 1);
     EXPECT_EQ(Report::exitCode({findings[1]}), 0);
     EXPECT_EQ(Report::exitCode({}), 0);

@@ -137,10 +137,11 @@ QMap<QString, QString> StationFolder::snapshot() const
         QByteArray hash;
         if (file.open(QIODevice::ReadOnly))
             hash = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
-        files.insert(info.fileName(), QStringLiteral("%1 %2 %3 %4")
-                                          .arg(info.size())
-                                          .arg(info.lastModified().toMSecsSinceEpoch())
-                                          .arg(QString::number(info.permissions(), 16), QString::fromLatin1(hash)));
+        files.insert(info.fileName(),
+                     QStringLiteral("%1 %2 %3 %4")
+                         .arg(info.size())
+                         .arg(info.lastModified().toMSecsSinceEpoch())
+                         .arg(QString::number(info.permissions(), 16), QString::fromLatin1(hash)));
     }
     return files;
 }

@@ -70,7 +70,8 @@ QString shownThenRead(int row, const QString& field)
     t->open();
     t->moveToRow(row);
     data::Field* f = t->fieldByName(field);
-    const QString shown = f->displayText(t->valueAt(row, f)) + QStringLiteral(" | ") + f->asString() + QStringLiteral(" | ");
+    const QString shown =
+        f->displayText(t->valueAt(row, f)) + QStringLiteral(" | ") + f->asString() + QStringLiteral(" | ");
     try {
         return shown + QString::number(f->asInteger());
     } catch (const data::Failure& failure) {
@@ -85,7 +86,9 @@ QString openSections()
     auto t = sectionEntryTable();
     t->open();
     t->last();
-    return QStringLiteral("%1 rows, last %2").arg(t->rowCount()).arg(t->fieldByName(QStringLiteral("ODCINEK"))->asString());
+    return QStringLiteral("%1 rows, last %2")
+        .arg(t->rowCount())
+        .arg(t->fieldByName(QStringLiteral("ODCINEK"))->asString());
 }
 
 // The review statement for one section: how many rows it gives.
@@ -136,191 +139,203 @@ TEST_P(BadInput, ClearMessageAndNothingLost)
     EXPECT_EQ(everyFile(dir), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadInput, ::testing::Values(
-    BadCase{"missing_file", [](const TempDir&) {}, openSections, "Table does not exist.\nFile: odcinki.dbf"},
-    BadCase{"missing_file_in_a_statement",
-            [](const TempDir& d) { testing_support::writeCzestotl(d.path(), {}); },
-            [] { return reviewRows(QStringLiteral("Iz1")); }, "Table does not exist.\nFile: ODCINKI.DBF"},
-    BadCase{"not_a_dbase_table",
-            [](const TempDir& d) { d.write(QStringLiteral("ODCINKI.DBF"), "ODCINEK;SOT;CZEST\nIz1;21;21\n"); },
-            openSections, "Not a dBase table (first byte 0x4F).\nFile: ODCINKI.DBF"},
-    BadCase{"not_a_dbase_table_in_a_statement",
-            [](const TempDir& d) {
-                writeSections(d);
-                d.write(QStringLiteral("ODCINKI.DBF"), "ODCINEK;SOT;CZEST\nIz1;21;21\n");
-            },
-            [] { return reviewRows(QStringLiteral("Iz1")); }, "Not a dBase table (first byte 0x4F).\nFile: ODCINKI.DBF"},
-    BadCase{"empty_file", [](const TempDir& d) { d.write(QStringLiteral("ODCINKI.DBF"), {}); }, openSections,
-            "Not a dBase table: the file is empty.\nFile: ODCINKI.DBF"},
-    BadCase{"header_shorter_than_its_field_list",
-            [](const TempDir& d) {
-                writeSections(d);
-                QByteArray b = sectionBytes(d);
-                dbf_test::putLe16(b, 8, 32 + 32 * 5 + 1); // room for five of 23 descriptors
-                writeSectionBytes(d, b);
-            },
-            openSections, "Corrupt table header: the field list runs past the header length 193.\nFile: ODCINKI.DBF"},
-    BadCase{"file_ends_inside_the_header",
-            [](const TempDir& d) {
-                writeSections(d);
-                writeSectionBytes(d, sectionBytes(d).left(300));
-            },
-            openSections, "Corrupt table header: the file ends inside the header.\nFile: ODCINKI.DBF"},
-    // The count is the header's, capped by the whole records the file
-    // holds: a count past them is a cut file, records past the count an
-    // append that never finished.
-    BadCase{"count_larger_than_the_records_held",
-            [](const TempDir& d) {
-                writeSections(d);
-                QByteArray b = sectionBytes(d);
-                dbf_test::putLe32(b, 4, 10);
-                b.chop(1); // no end mark
-                b.append(QByteArray(recordLength(b) / 2, 'x')); // half a record
-                writeSectionBytes(d, b);
-            },
-            [] { return openSections() + QStringLiteral("; ") + reviewRows(QStringLiteral("Iz4")); },
-            "4 rows, last Iz4; 1 by statement"},
-    BadCase{"count_smaller_than_the_records_held",
-            [](const TempDir& d) {
-                writeSections(d);
-                QByteArray b = sectionBytes(d);
-                dbf_test::putLe32(b, 4, 2);
-                writeSectionBytes(d, b);
-            },
-            [] { return openSections() + QStringLiteral("; ") + reviewRows(QStringLiteral("Iz3")); },
-            "2 rows, last Iz2; 0 by statement"},
-    BadCase{"field_missing",
-            [](const TempDir& d) {
-                writeSections(d, QString::fromLatin1(testing_support::odcinkiLayout)
-                                     .replace(QStringLiteral("NAD_EOT"), QStringLiteral("NADEOT")));
-            },
-            openSections, "Field 'NAD_EOT' not found"},
-    BadCase{"field_of_another_kind",
-            [](const TempDir& d) {
-                writeSections(d, QString::fromLatin1(testing_support::odcinkiLayout)
-                                     .replace(QStringLiteral("IL_ODB N 2"), QStringLiteral("IL_ODB C 2")));
-            },
-            openSections, "Field 'IL_ODB' is not of the expected type"},
-    BadCase{"field_of_another_width",
-            [](const TempDir& d) {
-                writeSections(d, QString::fromLatin1(testing_support::odcinkiLayout)
-                                     .replace(QStringLiteral("ODCINEK C 10"), QStringLiteral("ODCINEK C 12")));
-            },
-            [] { return reviewRows(QStringLiteral("Iz1")); }, "Field 'ODCINEK' is not of the expected type"},
-    BadCase{"field_of_another_kind_with_a_label",
-            [](const TempDir& d) {
-                testing_support::writeTable(d.file(QStringLiteral("CZESTOTL.DBF")),
-                                            QStringLiteral("EOT C 3; SOT N 2; NR N 2; C_OZN C 2; CZESTOTL N 6; KOLOR C 20"),
-                                            {{QStringLiteral("3-7"), 21, 3, QStringLiteral("21"), 2170}});
-            },
-            [] {
-                programmerFrequencies()->open();
-                return QString();
-            },
-            "Field 'Symb' is not of the expected type"},
-    // The review reads from the records; a post, which could not keep the
-    // index, is refused.
-    BadCase{"index_file_missing",
-            [](const TempDir& d) {
-                writeSections(d);
-                QFile::remove(d.file(QStringLiteral("CZESTOTL.MDX")));
-            },
-            [] {
-                data::DataSource master;
-                auto detail = reviewFrequencies(&master);
-                detail->open();
-                auto programmer = programmerFrequencies();
-                programmer->open();
-                programmer->edit();
-                programmer->fieldByName(QStringLiteral("NR"))->setAsString(QStringLiteral("4"));
-                programmer->post();
-                return QString();
-            },
-            "Index does not exist.\nFile: CZESTOTL.mdx"},
-    BadCase{"index_without_the_tag",
-            [](const TempDir& d) {
-                testing_support::writeTable(d.file(QStringLiteral("CZESTOTL.DBF")),
-                                            QString::fromLatin1(testing_support::czestotlLayout),
-                                            {{QStringLiteral("3-7"), 21, 3, 21, 2170}}, {QStringLiteral("NR")});
-            },
-            [] {
-                data::DataSource master;
-                reviewFrequencies(&master)->open();
-                return QString();
-            },
-            "Table 'CZESTOTL.DBF' has no index for fields 'C_OZN'"},
-    BadCase{"text_that_is_not_an_integer",
-            [](const TempDir& d) {
-                testing_support::writeOdcinki(d.path(), {section(QStringLiteral("Iz1"), QStringLiteral("21a"), 21, 5)});
-                testing_support::writeCzestotl(d.path(), {{QStringLiteral("3-7"), 21, 3, 21, 2170}});
-            },
-            [] {
-                auto q = reviewQuery();
-                runReview(*q, QStringLiteral("Iz1"));
-                return QString::number(q->fieldByName(QStringLiteral("SOT"))->asInteger());
-            },
-            "'21a' is not a valid integer value"},
-    BadCase{"value_out_of_range_typed_into_a_small_integer",
-            [](const TempDir& d) {
-                testing_support::writeTable(d.file(QStringLiteral("ODCINKI.DBF")),
-                                            QString::fromLatin1(testing_support::odcinkiLayout)
-                                                .replace(QStringLiteral("IL_ODB N 2"), QStringLiteral("IL_ODB N 4")),
-                                            {section(QStringLiteral("Iz1"), QStringLiteral("21"), 21, 5)});
-            },
-            [] {
-                auto t = sectionEntryTable();
-                t->setReadOnly(false);
-                t->open();
-                t->edit();
-                t->fieldByName(QStringLiteral("IL_ODB"))->setAsString(QStringLiteral("40000"));
-                t->post();
-                return QString();
-            },
-            "40000 is not a valid value for field 'IL_ODB'. The allowed range is -32768 to 32767"},
-    // Numbers that another program left as no number: the value, the field,
-    // the record and the file, never a blank.
-    BadCase{"number_that_is_no_number_in_a_statement",
-            [](const TempDir& d) {
-                writeSections(d);
-                putField(d, QStringLiteral("ODCINKI.DBF"), 1, QStringLiteral("CZEST"), "1a");
-            },
-            [] { return reviewRows(QStringLiteral("Iz2")); },
-            "'1a' in field 'CZEST' of record 2 is not a number.\nFile: ODCINKI.DBF"},
-    BadCase{"small_integer_beyond_its_range_in_a_statement",
-            [](const TempDir& d) {
-                testing_support::writeTable(d.file(QStringLiteral("ODCINKI.DBF")),
-                                            QString::fromLatin1(testing_support::odcinkiLayout)
-                                                .replace(QStringLiteral("IL_ODB N 2"), QStringLiteral("IL_ODB N 4")),
-                                            {section(QStringLiteral("Iz1"), QStringLiteral("21"), 21, 5)});
-                testing_support::writeCzestotl(d.path(), {{QStringLiteral("3-7"), 21, 3, 21, 2170}});
-                putField(d, QStringLiteral("ODCINKI.DBF"), 0, QStringLiteral("IL_ODB"), "9e99");
-            },
-            [] { return reviewRows(QStringLiteral("Iz1")); },
-            "'9e99' in field 'IL_ODB' of record 1 is outside the range -32768 to 32767 of the field.\nFile: ODCINKI.DBF"},
-    BadCase{"asterisks_of_a_float_in_a_look_up",
-            [](const TempDir& d) {
-                testing_support::writeMer(d.path(), {{21, 11702, QStringLiteral("N"), QStringLiteral("3-7"), QString()}});
-                putField(d, QStringLiteral("MER.DBF"), 0, QStringLiteral("TYP"), "******");
-            },
-            [] {
-                auto q = finderMerQuery();
-                runMer(*q, 21, QStringLiteral("N"), QStringLiteral("3-7"));
-                return QString::number(q->fieldByName(QStringLiteral("TYP"))->asInteger());
-            },
-            "'******' in field 'TYP' of record 1 is not a number.\nFile: MER.DBF"},
-    BadCase{"number_that_is_no_number_in_a_table",
-            [](const TempDir& d) {
-                writeSections(d);
-                putField(d, QStringLiteral("ODCINKI.DBF"), 2, QStringLiteral("CZEST"), "**");
-            },
-            [] { return shownThenRead(2, QStringLiteral("CZEST")); },
-            "** | ** | '**' in field 'CZEST' of record 3 is not a number.\nFile: ODCINKI.DBF"},
-    BadCase{"blank_number_in_a_table",
-            [](const TempDir& d) {
-                writeSections(d);
-                putField(d, QStringLiteral("ODCINKI.DBF"), 2, QStringLiteral("CZEST"), "");
-            },
-            [] { return shownThenRead(2, QStringLiteral("CZEST")); }, " |  | 0"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInput,
+    ::testing::Values(
+        BadCase{"missing_file", [](const TempDir&) {}, openSections, "Table does not exist.\nFile: odcinki.dbf"},
+        BadCase{"missing_file_in_a_statement", [](const TempDir& d) { testing_support::writeCzestotl(d.path(), {}); },
+                [] { return reviewRows(QStringLiteral("Iz1")); }, "Table does not exist.\nFile: ODCINKI.DBF"},
+        BadCase{"not_a_dbase_table",
+                [](const TempDir& d) { d.write(QStringLiteral("ODCINKI.DBF"), "ODCINEK;SOT;CZEST\nIz1;21;21\n"); },
+                openSections, "Not a dBase table (first byte 0x4F).\nFile: ODCINKI.DBF"},
+        BadCase{"not_a_dbase_table_in_a_statement",
+                [](const TempDir& d) {
+                    writeSections(d);
+                    d.write(QStringLiteral("ODCINKI.DBF"), "ODCINEK;SOT;CZEST\nIz1;21;21\n");
+                },
+                [] { return reviewRows(QStringLiteral("Iz1")); },
+                "Not a dBase table (first byte 0x4F).\nFile: ODCINKI.DBF"},
+        BadCase{"empty_file", [](const TempDir& d) { d.write(QStringLiteral("ODCINKI.DBF"), {}); }, openSections,
+                "Not a dBase table: the file is empty.\nFile: ODCINKI.DBF"},
+        BadCase{"header_shorter_than_its_field_list",
+                [](const TempDir& d) {
+                    writeSections(d);
+                    QByteArray b = sectionBytes(d);
+                    dbf_test::putLe16(b, 8, 32 + 32 * 5 + 1); // room for five of 23 descriptors
+                    writeSectionBytes(d, b);
+                },
+                openSections,
+                "Corrupt table header: the field list runs past the header length 193.\nFile: ODCINKI.DBF"},
+        BadCase{"file_ends_inside_the_header",
+                [](const TempDir& d) {
+                    writeSections(d);
+                    writeSectionBytes(d, sectionBytes(d).left(300));
+                },
+                openSections, "Corrupt table header: the file ends inside the header.\nFile: ODCINKI.DBF"},
+        // The count is the header's, capped by the whole records the file
+        // holds: a count past them is a cut file, records past the count an
+        // append that never finished.
+        BadCase{"count_larger_than_the_records_held",
+                [](const TempDir& d) {
+                    writeSections(d);
+                    QByteArray b = sectionBytes(d);
+                    dbf_test::putLe32(b, 4, 10);
+                    b.chop(1);                                      // no end mark
+                    b.append(QByteArray(recordLength(b) / 2, 'x')); // half a record
+                    writeSectionBytes(d, b);
+                },
+                [] { return openSections() + QStringLiteral("; ") + reviewRows(QStringLiteral("Iz4")); },
+                "4 rows, last Iz4; 1 by statement"},
+        BadCase{"count_smaller_than_the_records_held",
+                [](const TempDir& d) {
+                    writeSections(d);
+                    QByteArray b = sectionBytes(d);
+                    dbf_test::putLe32(b, 4, 2);
+                    writeSectionBytes(d, b);
+                },
+                [] { return openSections() + QStringLiteral("; ") + reviewRows(QStringLiteral("Iz3")); },
+                "2 rows, last Iz2; 0 by statement"},
+        BadCase{"field_missing",
+                [](const TempDir& d) {
+                    writeSections(d,
+                                  QString::fromLatin1(testing_support::odcinkiLayout)
+                                      .replace(QStringLiteral("NAD_EOT"), QStringLiteral("NADEOT")));
+                },
+                openSections, "Field 'NAD_EOT' not found"},
+        BadCase{"field_of_another_kind",
+                [](const TempDir& d) {
+                    writeSections(d,
+                                  QString::fromLatin1(testing_support::odcinkiLayout)
+                                      .replace(QStringLiteral("IL_ODB N 2"), QStringLiteral("IL_ODB C 2")));
+                },
+                openSections, "Field 'IL_ODB' is not of the expected type"},
+        BadCase{"field_of_another_width",
+                [](const TempDir& d) {
+                    writeSections(d,
+                                  QString::fromLatin1(testing_support::odcinkiLayout)
+                                      .replace(QStringLiteral("ODCINEK C 10"), QStringLiteral("ODCINEK C 12")));
+                },
+                [] { return reviewRows(QStringLiteral("Iz1")); }, "Field 'ODCINEK' is not of the expected type"},
+        BadCase{"field_of_another_kind_with_a_label",
+                [](const TempDir& d) {
+                    testing_support::writeTable(
+                        d.file(QStringLiteral("CZESTOTL.DBF")),
+                        QStringLiteral("EOT C 3; SOT N 2; NR N 2; C_OZN C 2; CZESTOTL N 6; KOLOR C 20"),
+                        {{QStringLiteral("3-7"), 21, 3, QStringLiteral("21"), 2170}});
+                },
+                [] {
+                    programmerFrequencies()->open();
+                    return QString();
+                },
+                "Field 'Symb' is not of the expected type"},
+        // The review reads from the records; a post, which could not keep the
+        // index, is refused.
+        BadCase{"index_file_missing",
+                [](const TempDir& d) {
+                    writeSections(d);
+                    QFile::remove(d.file(QStringLiteral("CZESTOTL.MDX")));
+                },
+                [] {
+                    data::DataSource master;
+                    auto detail = reviewFrequencies(&master);
+                    detail->open();
+                    auto programmer = programmerFrequencies();
+                    programmer->open();
+                    programmer->edit();
+                    programmer->fieldByName(QStringLiteral("NR"))->setAsString(QStringLiteral("4"));
+                    programmer->post();
+                    return QString();
+                },
+                "Index does not exist.\nFile: CZESTOTL.mdx"},
+        BadCase{"index_without_the_tag",
+                [](const TempDir& d) {
+                    testing_support::writeTable(d.file(QStringLiteral("CZESTOTL.DBF")),
+                                                QString::fromLatin1(testing_support::czestotlLayout),
+                                                {{QStringLiteral("3-7"), 21, 3, 21, 2170}}, {QStringLiteral("NR")});
+                },
+                [] {
+                    data::DataSource master;
+                    reviewFrequencies(&master)->open();
+                    return QString();
+                },
+                "Table 'CZESTOTL.DBF' has no index for fields 'C_OZN'"},
+        BadCase{"text_that_is_not_an_integer",
+                [](const TempDir& d) {
+                    testing_support::writeOdcinki(d.path(),
+                                                  {section(QStringLiteral("Iz1"), QStringLiteral("21a"), 21, 5)});
+                    testing_support::writeCzestotl(d.path(), {{QStringLiteral("3-7"), 21, 3, 21, 2170}});
+                },
+                [] {
+                    auto q = reviewQuery();
+                    runReview(*q, QStringLiteral("Iz1"));
+                    return QString::number(q->fieldByName(QStringLiteral("SOT"))->asInteger());
+                },
+                "'21a' is not a valid integer value"},
+        BadCase{"value_out_of_range_typed_into_a_small_integer",
+                [](const TempDir& d) {
+                    testing_support::writeTable(
+                        d.file(QStringLiteral("ODCINKI.DBF")),
+                        QString::fromLatin1(testing_support::odcinkiLayout)
+                            .replace(QStringLiteral("IL_ODB N 2"), QStringLiteral("IL_ODB N 4")),
+                        {section(QStringLiteral("Iz1"), QStringLiteral("21"), 21, 5)});
+                },
+                [] {
+                    auto t = sectionEntryTable();
+                    t->setReadOnly(false);
+                    t->open();
+                    t->edit();
+                    t->fieldByName(QStringLiteral("IL_ODB"))->setAsString(QStringLiteral("40000"));
+                    t->post();
+                    return QString();
+                },
+                "40000 is not a valid value for field 'IL_ODB'. The allowed range is -32768 to 32767"},
+        // Numbers that another program left as no number: the value, the field,
+        // the record and the file, never a blank.
+        BadCase{"number_that_is_no_number_in_a_statement",
+                [](const TempDir& d) {
+                    writeSections(d);
+                    putField(d, QStringLiteral("ODCINKI.DBF"), 1, QStringLiteral("CZEST"), "1a");
+                },
+                [] { return reviewRows(QStringLiteral("Iz2")); },
+                "'1a' in field 'CZEST' of record 2 is not a number.\nFile: ODCINKI.DBF"},
+        BadCase{"small_integer_beyond_its_range_in_a_statement",
+                [](const TempDir& d) {
+                    testing_support::writeTable(
+                        d.file(QStringLiteral("ODCINKI.DBF")),
+                        QString::fromLatin1(testing_support::odcinkiLayout)
+                            .replace(QStringLiteral("IL_ODB N 2"), QStringLiteral("IL_ODB N 4")),
+                        {section(QStringLiteral("Iz1"), QStringLiteral("21"), 21, 5)});
+                    testing_support::writeCzestotl(d.path(), {{QStringLiteral("3-7"), 21, 3, 21, 2170}});
+                    putField(d, QStringLiteral("ODCINKI.DBF"), 0, QStringLiteral("IL_ODB"), "9e99");
+                },
+                [] { return reviewRows(QStringLiteral("Iz1")); },
+                "'9e99' in field 'IL_ODB' of record 1 is outside the range -32768 to 32767 of the field.\nFile: "
+                "ODCINKI.DBF"},
+        BadCase{"asterisks_of_a_float_in_a_look_up",
+                [](const TempDir& d) {
+                    testing_support::writeMer(d.path(),
+                                              {{21, 11702, QStringLiteral("N"), QStringLiteral("3-7"), QString()}});
+                    putField(d, QStringLiteral("MER.DBF"), 0, QStringLiteral("TYP"), "******");
+                },
+                [] {
+                    auto q = finderMerQuery();
+                    runMer(*q, 21, QStringLiteral("N"), QStringLiteral("3-7"));
+                    return QString::number(q->fieldByName(QStringLiteral("TYP"))->asInteger());
+                },
+                "'******' in field 'TYP' of record 1 is not a number.\nFile: MER.DBF"},
+        BadCase{"number_that_is_no_number_in_a_table",
+                [](const TempDir& d) {
+                    writeSections(d);
+                    putField(d, QStringLiteral("ODCINKI.DBF"), 2, QStringLiteral("CZEST"), "**");
+                },
+                [] { return shownThenRead(2, QStringLiteral("CZEST")); },
+                "** | ** | '**' in field 'CZEST' of record 3 is not a number.\nFile: ODCINKI.DBF"},
+        BadCase{"blank_number_in_a_table",
+                [](const TempDir& d) {
+                    writeSections(d);
+                    putField(d, QStringLiteral("ODCINKI.DBF"), 2, QStringLiteral("CZEST"), "");
+                },
+                [] { return shownThenRead(2, QStringLiteral("CZEST")); }, " |  | 0"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

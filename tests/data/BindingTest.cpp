@@ -17,8 +17,8 @@ using dataset_test::failureOf;
 
 struct BindCase {
     const char* label;
-    const char* file;   // the table's columns
-    const char* name;   // the declared field
+    const char* file; // the table's columns
+    const char* name; // the declared field
     FieldKind kind;
     int size;
     const char* displayLabel;
@@ -61,37 +61,39 @@ TEST_P(Binding, AtOpen)
     EXPECT_EQ(dir.read(QStringLiteral("T.DBF")), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Binding, ::testing::Values(
-    BindCase{"text_of_its_width", "A C 1; B C 10", "B", FieldKind::Text, 10, "", ""},
-    BindCase{"default_text_width_is_20", "A C 1; B C 20", "B", FieldKind::Text, 0, "", ""},
-    BindCase{"name_in_other_letter_case", "A C 1; c_ozn N 2", "C_OZN", FieldKind::SmallInt, 0, "Symb", ""},
-    BindCase{"columns_in_other_order", "C_OZN N 2; KOLOR C 20; A C 1", "C_OZN", FieldKind::SmallInt, 0, "", ""},
-    BindCase{"small_integer_of_type_F", "A C 1; B F 4", "B", FieldKind::SmallInt, 0, "", ""},
-    BindCase{"float_of_type_F", "A C 1; B F 10 2", "B", FieldKind::Float, 0, "", ""},
-    BindCase{"float_wide_without_decimals", "A C 1; B N 6", "B", FieldKind::Float, 0, "", ""},
-    BindCase{"missing", "A C 1; C_OZ N 2", "C_OZN", FieldKind::SmallInt, 0, "", "Field 'C_OZN' not found"},
-    BindCase{"missing_names_the_field_not_its_label", "A C 1", "C_OZN", FieldKind::SmallInt, 0, "Symb",
-             "Field 'C_OZN' not found"},
-    BindCase{"text_for_small_integer", "A C 1; C_OZN C 2", "C_OZN", FieldKind::SmallInt, 0, "",
-             "Field 'C_OZN' is not of the expected type"},
-    BindCase{"text_for_small_integer_with_label", "A C 1; C_OZN C 2", "C_OZN", FieldKind::SmallInt, 0, "Symb",
-             "Field 'Symb' is not of the expected type"},
-    BindCase{"float_for_small_integer", "A C 1; NR N 6", "NR", FieldKind::SmallInt, 0, "",
-             "Field 'NR' is not of the expected type"},
-    BindCase{"decimals_for_small_integer", "A C 1; NR N 4 1", "NR", FieldKind::SmallInt, 0, "",
-             "Field 'NR' is not of the expected type"},
-    BindCase{"small_integer_for_float", "A C 1; CZESTOTL N 4", "CZESTOTL", FieldKind::Float, 0, "Częstotl",
-             "Field 'Częstotl' is not of the expected type"},
-    BindCase{"text_for_float", "A C 1; TYP C 10", "TYP", FieldKind::Float, 0, "",
-             "Field 'TYP' is not of the expected type"},
-    BindCase{"wider_text", "A C 1; ODCINEK C 12", "ODCINEK", FieldKind::Text, 10, "",
-             "Field 'ODCINEK' is not of the expected type"},
-    BindCase{"narrower_text", "A C 1; ODCINEK C 8", "ODCINEK", FieldKind::Text, 10, "",
-             "Field 'ODCINEK' is not of the expected type"},
-    BindCase{"number_for_text", "A C 1; SOT N 10", "SOT", FieldKind::Text, 10, "",
-             "Field 'SOT' is not of the expected type"},
-    BindCase{"date_for_text", "A C 1; SOT D 8", "SOT", FieldKind::Text, 8, "",
-             "Field 'SOT' is not of the expected type"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Binding,
+    ::testing::Values(
+        BindCase{"text_of_its_width", "A C 1; B C 10", "B", FieldKind::Text, 10, "", ""},
+        BindCase{"default_text_width_is_20", "A C 1; B C 20", "B", FieldKind::Text, 0, "", ""},
+        BindCase{"name_in_other_letter_case", "A C 1; c_ozn N 2", "C_OZN", FieldKind::SmallInt, 0, "Symb", ""},
+        BindCase{"columns_in_other_order", "C_OZN N 2; KOLOR C 20; A C 1", "C_OZN", FieldKind::SmallInt, 0, "", ""},
+        BindCase{"small_integer_of_type_F", "A C 1; B F 4", "B", FieldKind::SmallInt, 0, "", ""},
+        BindCase{"float_of_type_F", "A C 1; B F 10 2", "B", FieldKind::Float, 0, "", ""},
+        BindCase{"float_wide_without_decimals", "A C 1; B N 6", "B", FieldKind::Float, 0, "", ""},
+        BindCase{"missing", "A C 1; C_OZ N 2", "C_OZN", FieldKind::SmallInt, 0, "", "Field 'C_OZN' not found"},
+        BindCase{"missing_names_the_field_not_its_label", "A C 1", "C_OZN", FieldKind::SmallInt, 0, "Symb",
+                 "Field 'C_OZN' not found"},
+        BindCase{"text_for_small_integer", "A C 1; C_OZN C 2", "C_OZN", FieldKind::SmallInt, 0, "",
+                 "Field 'C_OZN' is not of the expected type"},
+        BindCase{"text_for_small_integer_with_label", "A C 1; C_OZN C 2", "C_OZN", FieldKind::SmallInt, 0, "Symb",
+                 "Field 'Symb' is not of the expected type"},
+        BindCase{"float_for_small_integer", "A C 1; NR N 6", "NR", FieldKind::SmallInt, 0, "",
+                 "Field 'NR' is not of the expected type"},
+        BindCase{"decimals_for_small_integer", "A C 1; NR N 4 1", "NR", FieldKind::SmallInt, 0, "",
+                 "Field 'NR' is not of the expected type"},
+        BindCase{"small_integer_for_float", "A C 1; CZESTOTL N 4", "CZESTOTL", FieldKind::Float, 0, "Częstotl",
+                 "Field 'Częstotl' is not of the expected type"},
+        BindCase{"text_for_float", "A C 1; TYP C 10", "TYP", FieldKind::Float, 0, "",
+                 "Field 'TYP' is not of the expected type"},
+        BindCase{"wider_text", "A C 1; ODCINEK C 12", "ODCINEK", FieldKind::Text, 10, "",
+                 "Field 'ODCINEK' is not of the expected type"},
+        BindCase{"narrower_text", "A C 1; ODCINEK C 8", "ODCINEK", FieldKind::Text, 10, "",
+                 "Field 'ODCINEK' is not of the expected type"},
+        BindCase{"number_for_text", "A C 1; SOT N 10", "SOT", FieldKind::Text, 10, "",
+                 "Field 'SOT' is not of the expected type"},
+        BindCase{"date_for_text", "A C 1; SOT D 8", "SOT", FieldKind::Text, 8, "",
+                 "Field 'SOT' is not of the expected type"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(BindingOrder, FirstDeclaredUnfitFieldIsNamed)
@@ -128,8 +130,8 @@ TEST(QueryBinding, ResultColumnsAreCheckedAtOpen)
                                 {{21, QStringLiteral("N"), QStringLiteral("3-7")}});
     testing_support::writeCzestotl(dir.path(), {{QStringLiteral("3-7"), 21, 3, 21, 2170, QStringLiteral("czerwony")}});
     testing_support::writeTable(dir.file(QStringLiteral("ODCINKI.DBF")),
-                                QString::fromLatin1(testing_support::odcinkiLayout).replace(QStringLiteral("SOT C 10"),
-                                                                                          QStringLiteral("SOT N 2")),
+                                QString::fromLatin1(testing_support::odcinkiLayout)
+                                    .replace(QStringLiteral("SOT C 10"), QStringLiteral("SOT N 2")),
                                 {testing_support::section(QStringLiteral("ITA"), QString(), 21, 5)});
     auto mer = dataset_test::finderMerQuery();
     EXPECT_EQ(failureOf([&] { dataset_test::runMer(*mer, 21, QStringLiteral("N"), QStringLiteral("3-7")); }),

@@ -44,7 +44,11 @@ QString messageOf(const QString& path)
 
 TEST(DbfBadFile, EachDamageGivesItsMessageNamingTheFile)
 {
-    struct Case { const char* name; QByteArray bytes; const char* message; };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    };
     const Case cases[] = {
         {"empty", QByteArray(), "Not a dBase table: the file is empty."},
         {"text", "Spis treści\r\n1. Opis\r\n", "Not a dBase table (first byte 0x53)."},
@@ -53,11 +57,15 @@ TEST(DbfBadFile, EachDamageGivesItsMessageNamingTheFile)
         {"cut fields", goodTable().left(70), "Corrupt table header: the file ends inside the header."},
         {"visual foxpro", with([](QByteArray& b) { b[0] = 0x30; }),
          "Visual FoxPro tables are not supported (version byte 0x30)."},
-        {"foxpro", with([](QByteArray& b) { b[0] = char(0xF5); }), "FoxPro tables are not supported (version byte 0xF5)."},
+        {"foxpro", with([](QByteArray& b) { b[0] = char(0xF5); }),
+         "FoxPro tables are not supported (version byte 0xF5)."},
         {"foxbase", with([](QByteArray& b) { b[0] = 0x02; }),
          "FoxBASE and dBase II tables are not supported (version byte 0x02)."},
         {"unknown version", with([](QByteArray& b) { b[0] = 0x05; }), "Not a dBase table (first byte 0x05)."},
-        {"dbase 7 cut", with([](QByteArray& b) { b[0] = 0x04; b.truncate(60); }),
+        {"dbase 7 cut", with([](QByteArray& b) {
+             b[0] = 0x04;
+             b.truncate(60);
+         }),
          "Corrupt table header: the file ends inside the header."},
         {"header length too small", with([](QByteArray& b) { putLe16(b, 8, 33); }),
          "Corrupt table header: the header length 33 leaves no room for a field."},
@@ -84,7 +92,8 @@ TEST(DbfBadFile, EachDamageGivesItsMessageNamingTheFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(dir.file("ODCINKI.DBF"), c.bytes);
-        EXPECT_EQ(messageOf(dir.file("ODCINKI.DBF")), QString::fromUtf8(c.message) + QStringLiteral("\nFile: ODCINKI.DBF"));
+        EXPECT_EQ(messageOf(dir.file("ODCINKI.DBF")),
+                  QString::fromUtf8(c.message) + QStringLiteral("\nFile: ODCINKI.DBF"));
     }
 }
 
@@ -94,7 +103,8 @@ TEST(DbfBadFile, MissingFileAndDirectory)
     EXPECT_EQ(messageOf(dir.file("ODCINKI.DBF")), QStringLiteral("Table does not exist.\nFile: ODCINKI.DBF"));
     EXPECT_EQ(messageOf(dir.file("NIE/ODCINKI.DBF")), QStringLiteral("Table does not exist.\nFile: ODCINKI.DBF"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("MER.DBF")));
-    EXPECT_EQ(messageOf(dir.file("MER.DBF")), QStringLiteral("Cannot open the table: it is not a file.\nFile: MER.DBF"));
+    EXPECT_EQ(messageOf(dir.file("MER.DBF")),
+              QStringLiteral("Cannot open the table: it is not a file.\nFile: MER.DBF"));
 }
 
 TEST(DbfBadFile, RandomDamageIsRefusedOrReadWithinTheFile)
@@ -138,7 +148,8 @@ TEST(DbfBadFile, RandomDamageIsRefusedOrReadWithinTheFile)
             EXPECT_LE(qint64(rows.size()) * file->recordLength(), bytes.size());
             ++opened;
         } catch (const data::Failure& f) {
-            EXPECT_TRUE(f.message().endsWith(QStringLiteral("\nFile: T%1.DBF").arg(round))) << f.message().toStdString();
+            EXPECT_TRUE(f.message().endsWith(QStringLiteral("\nFile: T%1.DBF").arg(round)))
+                << f.message().toStdString();
             ++refused;
         }
     }

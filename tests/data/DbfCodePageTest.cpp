@@ -34,27 +34,60 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {0x01, "cp437", {QStringLiteral("Grüße"), QStringLiteral("café"), QStringLiteral("½ µs ░▒▓")}, QStringLiteral("Ñandú"),
+    {0x01,
+     "cp437",
+     {QStringLiteral("Grüße"), QStringLiteral("café"), QStringLiteral("½ µs ░▒▓")},
+     QStringLiteral("Ñandú"),
      QStringLiteral("żółty")},
-    {0x02, "cp850", {QStringLiteral("Ångström"), QStringLiteral("façade"), QStringLiteral("Øre ©")}, QStringLiteral("Señor"),
+    {0x02,
+     "cp850",
+     {QStringLiteral("Ångström"), QStringLiteral("façade"), QStringLiteral("Øre ©")},
+     QStringLiteral("Señor"),
      QStringLiteral("Łódź")},
-    {0x64, "cp852", {QStringLiteral("żółty"), QStringLiteral("Łódź"), QStringLiteral("gęślą jaźń")}, QStringLiteral("Źdźbło ¬"),
+    {0x64,
+     "cp852",
+     {QStringLiteral("żółty"), QStringLiteral("Łódź"), QStringLiteral("gęślą jaźń")},
+     QStringLiteral("Źdźbło ¬"),
      QStringLiteral("cena 5 €")},
-    {0x23, "cp852", {QStringLiteral("Zażółć"), QStringLiteral("ĄĆĘŁŃÓŚŹŻ"), QStringLiteral("ąćęłńóśźż")}, QStringLiteral("Ślęża"),
+    {0x23,
+     "cp852",
+     {QStringLiteral("Zażółć"), QStringLiteral("ĄĆĘŁŃÓŚŹŻ"), QStringLiteral("ąćęłńóśźż")},
+     QStringLiteral("Ślęża"),
      QStringLiteral("Straße é ñ")},
-    {0x1F, "cp852", {QStringLiteral("Příliš"), QStringLiteral("žluťoučký"), QStringLiteral("kůň")}, QStringLiteral("ďábelské"),
+    {0x1F,
+     "cp852",
+     {QStringLiteral("Příliš"), QStringLiteral("žluťoučký"), QStringLiteral("kůň")},
+     QStringLiteral("ďábelské"),
      QStringLiteral("Ñandú")},
-    {0x26, "cp866", {QStringLiteral("Привет"), QStringLiteral("ёжик"), QStringLiteral("щука")}, QStringLiteral("Москва"),
+    {0x26,
+     "cp866",
+     {QStringLiteral("Привет"), QStringLiteral("ёжик"), QStringLiteral("щука")},
+     QStringLiteral("Москва"),
      QStringLiteral("żółty")},
-    {0x65, "cp866", {QStringLiteral("Україна"), QStringLiteral("ЁЖ"), QStringLiteral("мир")}, QStringLiteral("Київ"),
+    {0x65,
+     "cp866",
+     {QStringLiteral("Україна"), QStringLiteral("ЁЖ"), QStringLiteral("мир")},
+     QStringLiteral("Київ"),
      QStringLiteral("Łódź")},
-    {0xC8, "cp1250", {QStringLiteral("Zażółć"), QStringLiteral("gęślą"), QStringLiteral("jaźń")}, QStringLiteral("Łódź"),
+    {0xC8,
+     "cp1250",
+     {QStringLiteral("Zażółć"), QStringLiteral("gęślą"), QStringLiteral("jaźń")},
+     QStringLiteral("Łódź"),
      QStringLiteral("Привет")},
-    {0xC9, "cp1251", {QStringLiteral("Щука"), QStringLiteral("Ёлка"), QStringLiteral("Київ")}, QStringLiteral("Мир"),
+    {0xC9,
+     "cp1251",
+     {QStringLiteral("Щука"), QStringLiteral("Ёлка"), QStringLiteral("Київ")},
+     QStringLiteral("Мир"),
      QStringLiteral("żółty")},
-    {0x03, "cp1252", {QStringLiteral("Straße"), QStringLiteral("café"), QStringLiteral("€ 5")}, QStringLiteral("Ñandú"),
+    {0x03,
+     "cp1252",
+     {QStringLiteral("Straße"), QStringLiteral("café"), QStringLiteral("€ 5")},
+     QStringLiteral("Ñandú"),
      QStringLiteral("Łódź")},
-    {0x57, "cp1252", {QStringLiteral("Ærø"), QStringLiteral("naïve"), QStringLiteral("œuvre")}, QStringLiteral("Søren"),
+    {0x57,
+     "cp1252",
+     {QStringLiteral("Ærø"), QStringLiteral("naïve"), QStringLiteral("œuvre")},
+     QStringLiteral("Søren"),
      QStringLiteral("Привет")},
 };
 
@@ -83,7 +116,9 @@ QStringList ourLines(DbfFile& file)
     DbfFile::Scanner scan(file);
     while (const char* r = scan.next()) {
         if (!DbfFile::isDeleted(r))
-            lines << QStringLiteral("%1\t%2").arg(file.value(r, 1, scan.recno()).toInt()).arg(file.value(r, 0, scan.recno()).toString());
+            lines << QStringLiteral("%1\t%2")
+                         .arg(file.value(r, 1, scan.recno()).toInt())
+                         .arg(file.value(r, 0, scan.recno()).toString());
     }
     return lines;
 }
@@ -193,10 +228,11 @@ TEST(DbfCodePage, IndexKeysAndStatementsLookTextsUpByTheRecordsBytes)
         EXPECT_TRUE(index()->find(tag, c.foreign).empty()) << "a text the code page cannot hold has no key";
         // The keys in tag order are the records' bytes, in byte order, as Perl XBase reads them.
         QByteArrayList keys;
-        for (const QByteArray& line : run(QStringLiteral("perl"), {QStringLiteral(OBW_SOURCE_DIR "/tests/fixtures/mdx/xbase_keys.pl"),
-                                                                   QString(path).replace(QStringLiteral(".DBF"), QStringLiteral(".MDX")),
-                                                                   QStringLiteral("NAZWA")})
-                                          .split('\n')) {
+        for (const QByteArray& line :
+             run(QStringLiteral("perl"),
+                 {QStringLiteral(OBW_SOURCE_DIR "/tests/fixtures/mdx/xbase_keys.pl"),
+                  QString(path).replace(QStringLiteral(".DBF"), QStringLiteral(".MDX")), QStringLiteral("NAZWA")})
+                 .split('\n')) {
             if (!line.isEmpty())
                 keys << line.left(line.indexOf('\t'));
         }
@@ -284,6 +320,7 @@ TEST(DbfCodePage, TableInACodePageThatCannotBeReadIsRefusedAtOpen)
         bytes[29] = char(c.driver);
         writeFile(dir.file("T.DBF"), bytes);
         EXPECT_EQ(failureOf([&] { DbfFile::open(dir.file("T.DBF")); }),
-                  QStringLiteral("The table's texts are in %1, which cannot be read.\nFile: T.DBF").arg(QLatin1String(c.message)));
+                  QStringLiteral("The table's texts are in %1, which cannot be read.\nFile: T.DBF")
+                      .arg(QLatin1String(c.message)));
     }
 }

@@ -25,8 +25,8 @@
 
 namespace {
 
-qint64 budget = -1;   // bytes still allowed; -1 lets everything through
-qint64 written = 0;   // bytes that reached the file
+qint64 budget = -1; // bytes still allowed; -1 lets everything through
+qint64 written = 0; // bytes that reached the file
 
 using Pwrite = ssize_t (*)(int, const void*, size_t, off_t);
 
@@ -84,9 +84,11 @@ TEST(DbfCrash, EveryCutOfAWriteLeavesTheTableAsBeforeOrAsAfter)
     for (int i = 0; i < 255; ++i)
         base.push_back(named(QStringLiteral("r%1").arg(i)));
     const Operation operations[] = {
-        {"append",
-         [](DbfFile& f) { f.appendRecord(record(f, named(QStringLiteral("nowy")))); },
-         [](std::vector<Row> rows) { rows.push_back(named(QStringLiteral("nowy"))); return rows; }},
+        {"append", [](DbfFile& f) { f.appendRecord(record(f, named(QStringLiteral("nowy")))); },
+         [](std::vector<Row> rows) {
+             rows.push_back(named(QStringLiteral("nowy")));
+             return rows;
+         }},
         {"append three",
          [](DbfFile& f) {
              f.appendRecords({record(f, named(QStringLiteral("a"))), record(f, named(QStringLiteral("b"))),
@@ -97,9 +99,11 @@ TEST(DbfCrash, EveryCutOfAWriteLeavesTheTableAsBeforeOrAsAfter)
                  rows.push_back(named(QString::fromLatin1(n)));
              return rows;
          }},
-        {"delete",
-         [](DbfFile& f) { f.deleteRecord(7); },
-         [](std::vector<Row> rows) { rows[7].deleted = true; return rows; }},
+        {"delete", [](DbfFile& f) { f.deleteRecord(7); },
+         [](std::vector<Row> rows) {
+             rows[7].deleted = true;
+             return rows;
+         }},
     };
     testing_support::TempDir dir;
     makeTable(dir.file("BASE.DBF"), "NAZWA C 10; N N 2", base);

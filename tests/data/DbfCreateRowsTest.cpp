@@ -42,7 +42,8 @@ TEST(DbfCreateRows, RowsAndDateGoInWithTheHeader)
     EXPECT_EQ(bytes, readFile(dir.file("B.DBF")));
 
     const auto file = DbfFile::open(dir.file("A.DBF"));
-    const std::vector<Row> expected = {{false, {QStringLiteral("ITA"), 15, 9150.5}}, {false, {QString(), QVariant(), QVariant()}}};
+    const std::vector<Row> expected = {{false, {QStringLiteral("ITA"), 15, 9150.5}},
+                                       {false, {QString(), QVariant(), QVariant()}}};
     std::vector<Row> rows = readRows(*file);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], expected[0]);
@@ -60,7 +61,8 @@ TEST(DbfCreateRows, ARowWithMoreValuesThanFieldsIsRefusedAndNothingIsWritten)
         DbfFile::create(dir.file("A.DBF"), fields(QString::fromLatin1(layout)), options);
         FAIL() << "no failure";
     } catch (const data::Failure& f) {
-        EXPECT_TRUE(f.message().contains(QStringLiteral("a row holds 4 values for 3 fields"))) << f.message().toStdString();
+        EXPECT_TRUE(f.message().contains(QStringLiteral("a row holds 4 values for 3 fields")))
+            << f.message().toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.file("A.DBF")));
 }
@@ -77,7 +79,8 @@ TEST(DbfCreateRows, AnIndexMadeOnAGivenDateCarriesIt)
     DbfFile::Scanner scan(*file);
     while (const char* r = scan.next())
         records.emplace_back(r, file->recordLength());
-    data::MdxIndex::create(dir.file("A.MDX"), file->fields(), {QStringLiteral("CZEST")}, records, 0xC8, QDate(1999, 4, 30));
+    data::MdxIndex::create(dir.file("A.MDX"), file->fields(), {QStringLiteral("CZEST")}, records, 0xC8,
+                           QDate(1999, 4, 30));
     const QByteArray mdx = readFile(dir.file("A.MDX"));
     EXPECT_EQ(mdx.mid(1, 3), QByteArray("\x63\x04\x1E", 3));
     EXPECT_EQ(mdx.mid(44, 3), QByteArray("\x63\x04\x1E", 3));

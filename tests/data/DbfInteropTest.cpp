@@ -96,8 +96,8 @@ QString tdbf()
     static QTemporaryDir dir;
     static const QString program = [] {
         const QString out = dir.path();
-        run(QStringLiteral("fpc"), {QStringLiteral("-v0"), QStringLiteral("-FE") + out, QStringLiteral("-FU") + out,
-                                    peer("tdbf_table.pas")});
+        run(QStringLiteral("fpc"),
+            {QStringLiteral("-v0"), QStringLiteral("-FE") + out, QStringLiteral("-FU") + out, peer("tdbf_table.pas")});
         return out + QStringLiteral("/tdbf_table");
     }();
     return program;
@@ -112,7 +112,8 @@ QByteArray rowsFile(const std::vector<Row>& rows)
     for (const Row& row : rows) {
         text += row.deleted ? QLatin1Char('*') : QLatin1Char(' ');
         for (const QVariant& v : row.values)
-            text += QLatin1Char('\t') + (v.metaType().id() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString());
+            text += QLatin1Char('\t')
+                + (v.metaType().id() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString());
         text += QLatin1Char('\n');
     }
     return data::Win1250::encode(text);
@@ -200,7 +201,9 @@ std::vector<Row> ourRows(const QString& path, bool shown = false)
     while (const char* r = scan.next()) {
         Row row{DbfFile::isDeleted(r), {}};
         for (int c : columns)
-            row.values << (c < 0 ? QStringLiteral("(missing)") : shown ? file->shownValue(r, c) : file->value(r, c, scan.recno()));
+            row.values << (c < 0       ? QStringLiteral("(missing)")
+                               : shown ? file->shownValue(r, c)
+                                       : file->value(r, c, scan.recno()));
         rows.push_back(row);
     }
     return rows;
@@ -242,19 +245,44 @@ TEST(DbfInterop, PeersReadWhatDbfFileWrote)
 
 TEST(DbfInterop, TablesMadeByPeersOpenWithTheirValues)
 {
-    struct Maker { const char* name; quint8 version; std::function<void(const QString& rows, const QString& table)> make; };
+    struct Maker {
+        const char* name;
+        quint8 version;
+        std::function<void(const QString& rows, const QString& table)> make;
+    };
     const Maker makers[] = {
-        {"python3-dbf", 0x03, [](const QString& r, const QString& t) { python("dbf_peer.py", {QStringLiteral("make"), r, t}); }},
+        {"python3-dbf", 0x03,
+         [](const QString& r, const QString& t) {
+             python("dbf_peer.py", {QStringLiteral("make"), r, t});
+         }},
         {"python3-dbf with memo", 0x83,
-         [](const QString& r, const QString& t) { python("dbf_peer.py", {QStringLiteral("make"), r, t, QStringLiteral("memo")}); }},
-        {"Perl XBase", 0x03, [](const QString& r, const QString& t) { perl({QStringLiteral("make"), r, t}); }},
-        {"shapelib", 0x03, [](const QString& r, const QString& t) { run(QStringLiteral(OBW_SHP_TABLE), {r, t}); }},
-        {"TDbf level 3", 0x03, [](const QString& r, const QString& t) { run(tdbf(), {QStringLiteral("make"), r, t, QStringLiteral("3")}); }},
+         [](const QString& r, const QString& t) {
+             python("dbf_peer.py", {QStringLiteral("make"), r, t, QStringLiteral("memo")});
+         }},
+        {"Perl XBase", 0x03,
+         [](const QString& r, const QString& t) {
+             perl({QStringLiteral("make"), r, t});
+         }},
+        {"shapelib", 0x03,
+         [](const QString& r, const QString& t) {
+             run(QStringLiteral(OBW_SHP_TABLE), {r, t});
+         }},
+        {"TDbf level 3", 0x03,
+         [](const QString& r, const QString& t) {
+             run(tdbf(), {QStringLiteral("make"), r, t, QStringLiteral("3")});
+         }},
         {"TDbf level 4 with memo", 0x8B,
-         [](const QString& r, const QString& t) { run(tdbf(), {QStringLiteral("make"), r, t, QStringLiteral("4"), QStringLiteral("memo")}); }},
-        {"TDbf level 7", 0x04, [](const QString& r, const QString& t) { run(tdbf(), {QStringLiteral("make"), r, t, QStringLiteral("7")}); }},
+         [](const QString& r, const QString& t) {
+             run(tdbf(), {QStringLiteral("make"), r, t, QStringLiteral("4"), QStringLiteral("memo")});
+         }},
+        {"TDbf level 7", 0x04,
+         [](const QString& r, const QString& t) {
+             run(tdbf(), {QStringLiteral("make"), r, t, QStringLiteral("7")});
+         }},
         {"TDbf level 7 with memo", 0x8C,
-         [](const QString& r, const QString& t) { run(tdbf(), {QStringLiteral("make"), r, t, QStringLiteral("7"), QStringLiteral("memo")}); }},
+         [](const QString& r, const QString& t) {
+             run(tdbf(), {QStringLiteral("make"), r, t, QStringLiteral("7"), QStringLiteral("memo")});
+         }},
     };
     testing_support::TempDir dir;
     writeFile(dir.file("rows.txt"), rowsFile(canonicalRows()));

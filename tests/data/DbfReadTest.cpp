@@ -49,14 +49,17 @@ DbfField field(char type, int width, int decimals)
 
 TEST(DbfRead, KindFollowsTypeWidthAndDecimals)
 {
-    struct Case { char type; int width; int decimals; FieldKind kind; };
+    struct Case {
+        char type;
+        int width;
+        int decimals;
+        FieldKind kind;
+    };
     const Case cases[] = {
-        {'C', 1, 0, FieldKind::Text},     {'C', 254, 0, FieldKind::Text},
-        {'N', 1, 0, FieldKind::SmallInt}, {'N', 4, 0, FieldKind::SmallInt},
-        {'F', 4, 0, FieldKind::SmallInt}, {'N', 5, 0, FieldKind::Float},
-        {'N', 4, 1, FieldKind::Float},    {'N', 10, 1, FieldKind::Float},
-        {'F', 8, 0, FieldKind::Float},    {'D', 8, 0, FieldKind::Other},
-        {'L', 1, 0, FieldKind::Other},    {'M', 10, 0, FieldKind::Other},
+        {'C', 1, 0, FieldKind::Text},     {'C', 254, 0, FieldKind::Text},   {'N', 1, 0, FieldKind::SmallInt},
+        {'N', 4, 0, FieldKind::SmallInt}, {'F', 4, 0, FieldKind::SmallInt}, {'N', 5, 0, FieldKind::Float},
+        {'N', 4, 1, FieldKind::Float},    {'N', 10, 1, FieldKind::Float},   {'F', 8, 0, FieldKind::Float},
+        {'D', 8, 0, FieldKind::Other},    {'L', 1, 0, FieldKind::Other},    {'M', 10, 0, FieldKind::Other},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << c.width << "." << c.decimals);
@@ -66,7 +69,13 @@ TEST(DbfRead, KindFollowsTypeWidthAndDecimals)
 
 TEST(DbfRead, DecodesEveryKindFromItsBytes)
 {
-    struct Case { char type; int width; int decimals; QByteArray raw; QVariant expected; };
+    struct Case {
+        char type;
+        int width;
+        int decimals;
+        QByteArray raw;
+        QVariant expected;
+    };
     const Case cases[] = {
         {'N', 2, 0, "21", 21},
         {'N', 4, 0, "  -3", -3},
@@ -97,7 +106,8 @@ TEST(DbfRead, DecodesEveryKindFromItsBytes)
     };
     const data::CodePage windows1250 = data::CodePage::windows1250();
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.type << c.width << "." << c.decimals << " '" << c.raw.toStdString() << "'");
+        SCOPED_TRACE(testing::Message() << c.type << c.width << "." << c.decimals << " '" << c.raw.toStdString()
+                                        << "'");
         ASSERT_EQ(c.raw.size(), c.width);
         const QByteArray record = ' ' + c.raw;
         const QVariant v = data::DbfCodec::decode(field(c.type, c.width, c.decimals), record.constData(), windows1250);
@@ -113,9 +123,15 @@ TEST(DbfRead, NumberThatCannotBeReadFailsNamingTheTextFieldRecordAndFile)
 {
     // Each numeric kind, N and F: what is read, or the failure. A blank
     // field stays blank.
-    struct Case { const char* layout; QByteArray raw; QVariant value; const char* failure; };
+    struct Case {
+        const char* layout;
+        QByteArray raw;
+        QVariant value;
+        const char* failure;
+    };
     const char* const notANumber = "'%1' in field 'V' of record 2 is not a number.\nFile: T.DBF";
-    const char* const beyondSmall = "'%1' in field 'V' of record 2 is outside the range -32768 to 32767 of the field.\nFile: T.DBF";
+    const char* const beyondSmall =
+        "'%1' in field 'V' of record 2 is outside the range -32768 to 32767 of the field.\nFile: T.DBF";
     const Case cases[] = {
         {"V N 4", "12a4", {}, notANumber},
         {"V F 4", "12a4", {}, notANumber},
@@ -133,8 +149,11 @@ TEST(DbfRead, NumberThatCannotBeReadFailsNamingTheTextFieldRecordAndFile)
         {"V N 10 1", "   12a4.5 ", {}, notANumber},
         {"V F 10 0", "**********", {}, notANumber},
         {"V N 10 2", "      1,25", {}, notANumber},
-        {"V N 10 1", "     1e999", {}, "'1e999' in field 'V' of record 2 is outside the range -1.7976931348623157e308 to "
-                                        "1.7976931348623157e308 of the field.\nFile: T.DBF"},
+        {"V N 10 1",
+         "     1e999",
+         {},
+         "'1e999' in field 'V' of record 2 is outside the range -1.7976931348623157e308 to "
+         "1.7976931348623157e308 of the field.\nFile: T.DBF"},
         {"V F 10 0", "      9e99", 9e99, nullptr},
         {"V N 10 1", "          ", QVariant(), nullptr},
     };
@@ -142,7 +161,9 @@ TEST(DbfRead, NumberThatCannotBeReadFailsNamingTheTextFieldRecordAndFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.layout << " '" << c.raw.toStdString() << "'");
         QFile::remove(dir.file("T.DBF"));
-        writeFile(dir.file("T.DBF"), rawTable(0x03, 2, fields(QString::fromLatin1(c.layout)), {' ' + QByteArray(c.raw.size(), ' '), ' ' + c.raw}));
+        writeFile(dir.file("T.DBF"),
+                  rawTable(0x03, 2, fields(QString::fromLatin1(c.layout)),
+                           {' ' + QByteArray(c.raw.size(), ' '), ' ' + c.raw}));
         auto file = DbfFile::open(dir.file("T.DBF"));
         QByteArray r;
         ASSERT_TRUE(file->readRecord(1, r));
@@ -156,7 +177,8 @@ TEST(DbfRead, NumberThatCannotBeReadFailsNamingTheTextFieldRecordAndFile)
         const QString expected = QString::fromUtf8(c.failure).arg(QString::fromLatin1(c.raw.trimmed()));
         EXPECT_EQ(failureOf([&] { file->value(r.constData(), 0, 1); }), expected) << "a data set's read";
         EXPECT_EQ(failureOf([&] { file->number(r.constData(), 0, typed, 1); }), expected) << "the SQL module's read";
-        EXPECT_EQ(file->shownValue(r.constData(), 0), QVariant(QString::fromLatin1(c.raw.trimmed()))) << "what a control shows";
+        EXPECT_EQ(file->shownValue(r.constData(), 0), QVariant(QString::fromLatin1(c.raw.trimmed())))
+            << "what a control shows";
     }
 }
 
@@ -213,7 +235,8 @@ TEST(DbfRead, OpensEveryDBase3And4Version)
         auto file = DbfFile::open(path);
         EXPECT_EQ(file->version(), version);
         EXPECT_EQ(file->fields()[1].kind, FieldKind::Other);
-        EXPECT_EQ(readRows(*file), (std::vector<Row>{{false, {QStringLiteral("Iz101"), QStringLiteral("         1"), 22}}}));
+        EXPECT_EQ(readRows(*file),
+                  (std::vector<Row>{{false, {QStringLiteral("Iz101"), QStringLiteral("         1"), 22}}}));
     }
 }
 
@@ -227,7 +250,12 @@ TEST(DbfRead, ReadsDBase7Layout)
     putLe16(b, 8, int(b.size()));
     putLe16(b, 10, 1 + 15 + 2 + 8);
     b.replace(32, 9, "DB1250CZ0");
-    struct F { const char* name; char type; int width; int decimals; };
+    struct F {
+        const char* name;
+        char type;
+        int width;
+        int decimals;
+    };
     const F defs[] = {{"NAZWA_ODCINKA_DLUGA", 'C', 15, 0}, {"SOT", 'N', 2, 0}, {"CZESTOTL", 'N', 8, 1}};
     for (int i = 0; i < 3; ++i) {
         const int at = 68 + 48 * i;
@@ -246,22 +274,34 @@ TEST(DbfRead, ReadsDBase7Layout)
     ASSERT_EQ(file->fields().size(), 3u);
     EXPECT_EQ(file->fields()[0].name, QStringLiteral("NAZWA_ODCINKA_DLUGA"));
     EXPECT_EQ(file->fields()[2].kind, FieldKind::Float);
-    EXPECT_EQ(readRows(*file), (std::vector<Row>{{false, {QStringLiteral("Łódź Kaliska"), 21, 14600.0}},
-                                                 {true, {QStringLiteral("ąę"), 3, 0.5}}}));
+    EXPECT_EQ(readRows(*file),
+              (std::vector<Row>{{false, {QStringLiteral("Łódź Kaliska"), 21, 14600.0}},
+                                {true, {QStringLiteral("ąę"), 3, 0.5}}}));
 }
 
 TEST(DbfRead, CountIsTheHeaderCountCappedByTheWholeRecordsHeld)
 {
     // stored: the header's count; held: records in the file; partial: bytes
     // of a record cut short after them.
-    struct Case { quint32 stored; int held; int partial; bool endMark; quint32 expected; };
+    struct Case {
+        quint32 stored;
+        int held;
+        int partial;
+        bool endMark;
+        quint32 expected;
+    };
     const Case cases[] = {
-        {3, 3, 0, true, 3},          {3, 3, 0, false, 3},
-        {2, 3, 0, true, 2},          // an append that wrote its record but not its count
+        {3, 3, 0, true, 3},
+        {3, 3, 0, false, 3},
+        // an append that wrote its record but not its count
+        {2, 3, 0, true, 2},
         {2, 3, 2, false, 2},
-        {5, 3, 0, true, 3},          // a file that lost its tail
-        {1000000000, 3, 0, true, 3}, {3, 2, 4, false, 2},
-        {0, 0, 0, true, 0},          {0, 2, 0, true, 0},
+        // a file that lost its tail
+        {5, 3, 0, true, 3},
+        {1000000000, 3, 0, true, 3},
+        {3, 2, 4, false, 2},
+        {0, 0, 0, true, 0},
+        {0, 2, 0, true, 0},
     };
     testing_support::TempDir dir;
     const auto f = fields("A C 5");

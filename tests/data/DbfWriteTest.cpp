@@ -53,7 +53,7 @@ TEST(DbfWrite, CreateWritesTheHeaderDBaseWrites)
     DbfFile::create(dir.file("ODCINKI.DBF"), fields("ODCINEK C 10; CZEST N 2; E1 N 8 1"), options);
 
     QByteArray expected = QByteArray(1, 0x03) + today() + QByteArray(4, '\0');
-    expected += QByteArray("\x81\x00\x15\x00", 4);      // header 129, record 21 bytes
+    expected += QByteArray("\x81\x00\x15\x00", 4); // header 129, record 21 bytes
     expected += QByteArray(16, '\0') + QByteArray("\x01\xC8\x00\x00", 4);
     expected += descriptor("ODCINEK", 'C', 10, 0, false);
     expected += descriptor("CZEST", 'N', 2, 0, true);
@@ -69,7 +69,12 @@ TEST(DbfWrite, CreateWritesTheHeaderDBaseWrites)
 
 TEST(DbfWrite, CreateRefusesWhatDBaseCannotHold)
 {
-    struct Case { const char* layout; quint8 version; const char* indexed; const char* message; };
+    struct Case {
+        const char* layout;
+        quint8 version;
+        const char* indexed;
+        const char* message;
+    };
     const Case cases[] = {
         {"", 0x03, "", "a table needs at least one field"},
         {"ODCINEK_DLUGI C 10", 0x03, "", "field 1 (ODCINEK_DLUGI): the name must have 1 to 10 characters"},
@@ -107,7 +112,11 @@ TEST(DbfWrite, CreateRefusesWhatDBaseCannotHold)
 
 TEST(DbfWrite, ValuesAreStoredAsDBaseWritesThem)
 {
-    struct Case { const char* field; QVariant value; QByteArray bytes; };
+    struct Case {
+        const char* field;
+        QVariant value;
+        QByteArray bytes;
+    };
     const Case cases[] = {
         {"SOT", 21, "21"},
         {"SOT", -3, "-3"},
@@ -143,7 +152,11 @@ TEST(DbfWrite, ValuesAreStoredAsDBaseWritesThem)
 
 TEST(DbfWrite, ValuesThatCannotBeStoredAreRefused)
 {
-    struct Case { const char* field; QVariant value; const char* message; };
+    struct Case {
+        const char* field;
+        QVariant value;
+        const char* message;
+    };
     const Case cases[] = {
         {"SOT", 123, "Value 123 does not fit field 'SOT' of width 2."},
         {"SOT", -10, "Value -10 does not fit field 'SOT' of width 2."},
@@ -164,7 +177,8 @@ TEST(DbfWrite, ValuesThatCannotBeStoredAreRefused)
         EXPECT_EQ(r, file->blankRecord());
     }
     QByteArray r = file->blankRecord();
-    EXPECT_EQ(failureOf([&] { file->setValue(r, 3, 1); }), QStringLiteral("Field number 3 does not exist.\nFile: T.DBF"));
+    EXPECT_EQ(failureOf([&] { file->setValue(r, 3, 1); }),
+              QStringLiteral("Field number 3 does not exist.\nFile: T.DBF"));
 }
 
 TEST(DbfWrite, AppendEditDeleteKeepTheHeaderAndEndMark)
@@ -172,7 +186,8 @@ TEST(DbfWrite, AppendEditDeleteKeepTheHeaderAndEndMark)
     testing_support::TempDir dir;
     data::DbfCreateOptions options;
     options.languageDriver = 0x64; // DOS 852
-    auto file = makeTable(dir.file("T.DBF"), "ODCINEK C 10; CZEST N 2", {{false, {QStringLiteral("Iz101"), 15}}}, options);
+    auto file =
+        makeTable(dir.file("T.DBF"), "ODCINEK C 10; CZEST N 2", {{false, {QStringLiteral("Iz101"), 15}}}, options);
     // An old date, so the update shows.
     QByteArray bytes = readFile(dir.file("T.DBF"));
     bytes.replace(1, 3, QByteArray("\x5F\x01\x01", 3));
@@ -193,10 +208,11 @@ TEST(DbfWrite, AppendEditDeleteKeepTheHeaderAndEndMark)
     EXPECT_EQ(bytes.mid(4, 4), QByteArray("\x04\x00\x00\x00", 4));
     EXPECT_EQ(quint8(bytes[29]), 0x64);
     EXPECT_EQ(bytes.mid(header, 13 * 4), QByteArray(" ITA       80*Iz102     18 \x9D\xA5ka      10             "));
-    EXPECT_EQ(readRows(*file), (std::vector<Row>{{false, {QStringLiteral("ITA"), 80}},
-                                                 {true, {QStringLiteral("Iz102"), 18}},
-                                                 {false, {QStringLiteral("Łąka"), 10}},
-                                                 {false, {QString(), QVariant()}}}));
+    EXPECT_EQ(readRows(*file),
+              (std::vector<Row>{{false, {QStringLiteral("ITA"), 80}},
+                                {true, {QStringLiteral("Iz102"), 18}},
+                                {false, {QStringLiteral("Łąka"), 10}},
+                                {false, {QString(), QVariant()}}}));
 }
 
 TEST(DbfWrite, AppendOverwritesAnUnfinishedAppend)
@@ -261,6 +277,7 @@ TEST(DbfWrite, ReadOnlyFileOpensForReadingAndRefusesWrites)
             + failureOf([&] { file->appendRecord(file->blankRecord()); }) + QLatin1Char('\n')
             + failureOf([&] { file->writeRecord(0, file->blankRecord()); });
     });
-    EXPECT_EQ(seen, QStringLiteral("writable 0, 1 rows\nTable is read only.\nFile: T.DBF\nTable is read only.\nFile: T.DBF"));
+    EXPECT_EQ(seen,
+              QStringLiteral("writable 0, 1 rows\nTable is read only.\nFile: T.DBF\nTable is read only.\nFile: T.DBF"));
     EXPECT_EQ(readFile(dir.file("T.DBF")), before);
 }

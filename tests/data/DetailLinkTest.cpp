@@ -26,20 +26,23 @@ protected:
     void SetUp() override
     {
         // C_OZN out of order; three rows share 21.
-        testing_support::writeCzestotl(dir.path(), {
-            {QStringLiteral("3-7"), 21, 1, 15, 1580, QStringLiteral("niebieski")},
-            {QStringLiteral("3-7"), 21, 3, 21, 2170, QStringLiteral("czerwony")},
-            {QStringLiteral("3-7"), 22, 2, 10, 10000, QStringLiteral("szary")},
-            {QStringLiteral("9"), 21, 7, 21, 2171, QStringLiteral("różowy")},
-            {QStringLiteral("1"), 22, 5, 80, 8000, QStringLiteral("biały")},
-            {QStringLiteral("3-7"), 22, 4, 21, 2172, QStringLiteral("żółty")},
-        });
-        testing_support::writeOdcinki(dir.path(), {
-            section(QStringLiteral("ITA"), QStringLiteral("21"), 21, 5),
-            section(QStringLiteral("Iz1"), QStringLiteral("22"), 10, 3),
-            section(QStringLiteral("Iz2"), QStringLiteral("21"), 28, 5), // no frequency row
-            section(QStringLiteral("Iz3"), QStringLiteral("21"), QVariant(), 5),
-        });
+        testing_support::writeCzestotl(dir.path(),
+                                       {
+                                           {QStringLiteral("3-7"), 21, 1, 15, 1580, QStringLiteral("niebieski")},
+                                           {QStringLiteral("3-7"), 21, 3, 21, 2170, QStringLiteral("czerwony")},
+                                           {QStringLiteral("3-7"), 22, 2, 10, 10000, QStringLiteral("szary")},
+                                           {QStringLiteral("9"), 21, 7, 21, 2171, QStringLiteral("różowy")},
+                                           {QStringLiteral("1"), 22, 5, 80, 8000, QStringLiteral("biały")},
+                                           {QStringLiteral("3-7"), 22, 4, 21, 2172, QStringLiteral("żółty")},
+                                       });
+        testing_support::writeOdcinki(
+            dir.path(),
+            {
+                section(QStringLiteral("ITA"), QStringLiteral("21"), 21, 5),
+                section(QStringLiteral("Iz1"), QStringLiteral("22"), 10, 3),
+                section(QStringLiteral("Iz2"), QStringLiteral("21"), 28, 5), // no frequency row
+                section(QStringLiteral("Iz3"), QStringLiteral("21"), QVariant(), 5),
+            });
         source.setDataSet(master.get());
     }
 
@@ -192,8 +195,9 @@ TEST(DetailLinkDeleted, DeletedRecordsLeaveRangesAndStatements)
         for (quint32 r : {11u, 1000u})
             file->deleteRecord(r);
     }
-    testing_support::writeOdcinki(dir.path(), {section(QStringLiteral("A"), QStringLiteral("21"), 21, 5),
-                                               section(QStringLiteral("B"), QStringLiteral("21"), 99, 5)});
+    testing_support::writeOdcinki(dir.path(),
+                                  {section(QStringLiteral("A"), QStringLiteral("21"), 21, 5),
+                                   section(QStringLiteral("B"), QStringLiteral("21"), 99, 5)});
     auto master = reviewQuery();
     data::DataSource source;
     source.setDataSet(master.get());
@@ -274,34 +278,36 @@ void staleIndex(const testing_support::TempDir& d, const QString& layout)
     d.write(QStringLiteral("CZESTOTL.DBF"), table);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DetailWithoutIndex, ::testing::Values(
-    NoIndexCase{"flag_clear",
-                [](const testing_support::TempDir& d) {
-                    testing_support::writeTable(d.file(QStringLiteral("CZESTOTL.DBF")), kRows, {});
-                },
-                "Table 'CZESTOTL.DBF' has no index for fields 'C_OZN'"},
-    NoIndexCase{"no_tag_over_the_field",
-                [](const testing_support::TempDir& d) {
-                    testing_support::writeTable(d.file(QStringLiteral("CZESTOTL.DBF")), kRows, {},
-                                                {QStringLiteral("NR"), QStringLiteral("SOT")});
-                },
-                "Table 'CZESTOTL.DBF' has no index for fields 'C_OZN'"},
-    // Another program redefined the tag over NR: the keys it holds are
-    // stale for NR, but no tag is over C_OZN, and that ends the open first.
-    NoIndexCase{"tag_redefined_over_another_field",
-                [](const testing_support::TempDir& d) {
-                    staleIndex(d, kRows);
-                    QByteArray index = d.read(QStringLiteral("CZESTOTL.MDX"));
-                    const qsizetype header = qsizetype(qFromLittleEndian<quint32>(index.constData() + 544)) * 512;
-                    index.replace(header + 24, 6, QByteArray("NR\0\0\0\0", 6));
-                    d.write(QStringLiteral("CZESTOTL.MDX"), index);
-                },
-                "Table 'CZESTOTL.DBF' has no index for fields 'C_OZN'"},
-    NoIndexCase{"stale_index_and_a_field_of_another_width",
-                [](const testing_support::TempDir& d) {
-                    staleIndex(d, QStringLiteral("EOT C 3; SOT N 2; NR N 2; C_OZN N 2; CZESTOTL N 6; KOLOR C 12"));
-                },
-                "Field 'KOLOR' is not of the expected type"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DetailWithoutIndex,
+    ::testing::Values(
+        NoIndexCase{"flag_clear",
+                    [](const testing_support::TempDir& d) {
+                        testing_support::writeTable(d.file(QStringLiteral("CZESTOTL.DBF")), kRows, {});
+                    },
+                    "Table 'CZESTOTL.DBF' has no index for fields 'C_OZN'"},
+        NoIndexCase{"no_tag_over_the_field",
+                    [](const testing_support::TempDir& d) {
+                        testing_support::writeTable(d.file(QStringLiteral("CZESTOTL.DBF")), kRows, {},
+                                                    {QStringLiteral("NR"), QStringLiteral("SOT")});
+                    },
+                    "Table 'CZESTOTL.DBF' has no index for fields 'C_OZN'"},
+        // Another program redefined the tag over NR: the keys it holds are
+        // stale for NR, but no tag is over C_OZN, and that ends the open first.
+        NoIndexCase{"tag_redefined_over_another_field",
+                    [](const testing_support::TempDir& d) {
+                        staleIndex(d, kRows);
+                        QByteArray index = d.read(QStringLiteral("CZESTOTL.MDX"));
+                        const qsizetype header = qsizetype(qFromLittleEndian<quint32>(index.constData() + 544)) * 512;
+                        index.replace(header + 24, 6, QByteArray("NR\0\0\0\0", 6));
+                        d.write(QStringLiteral("CZESTOTL.MDX"), index);
+                    },
+                    "Table 'CZESTOTL.DBF' has no index for fields 'C_OZN'"},
+        NoIndexCase{"stale_index_and_a_field_of_another_width",
+                    [](const testing_support::TempDir& d) {
+                        staleIndex(d, QStringLiteral("EOT C 3; SOT N 2; NR N 2; C_OZN N 2; CZESTOTL N 6; KOLOR C 12"));
+                    },
+                    "Field 'KOLOR' is not of the expected type"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -82,8 +82,7 @@ QString DiskFaultChild::run(const std::function<QString()>& body)
     const QByteArray report = readAll(pipeFds[0]);
     ::close(pipeFds[0]);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         ADD_FAILURE() << "the child ended with status " << status << " after reporting: " << report.toStdString();
         return QStringLiteral("(child died)");
@@ -108,7 +107,7 @@ void DiskFaultChild::dropFileOverride()
 void DiskFaultChild::limitFileSize(qint64 bytes)
 {
     ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {};
+    struct rlimit limit { };
     if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
         throw std::runtime_error(std::string("getrlimit: ") + std::strerror(errno));
     limit.rlim_cur = rlim_t(bytes);

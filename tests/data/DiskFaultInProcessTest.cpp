@@ -44,7 +44,8 @@ std::vector<QVariantList> frequencyRows(int count)
 
 QString said(const char* what, const QString& file, int error)
 {
-    return QStringLiteral("%1: %2.\nFile: %3").arg(QString::fromLatin1(what), QString::fromLocal8Bit(strerror(error)), file);
+    return QStringLiteral("%1: %2.\nFile: %3")
+        .arg(QString::fromLatin1(what), QString::fromLocal8Bit(strerror(error)), file);
 }
 
 // The table's bytes but its date of last update, which a write taken back
@@ -108,8 +109,9 @@ TEST(DiskFaultInProcess, PostStruckAtOneCallFailsWithItsMessageAndLeavesTheFiles
         {"an append whose table write is cut short", appendRow, FaultFileSystem::at(Op::Write, kTable, 1, ENOSPC, 10),
          said("Cannot write the table", kTable, ENOSPC), State::Insert},
         // The table took the record and its count; the index's page cannot.
-        {"an append whose index write finds the disk full", appendRow, FaultFileSystem::at(Op::Write, kIndex, 1, ENOSPC),
-         said("Cannot write the index", kIndex, ENOSPC), State::Insert},
+        {"an append whose index write finds the disk full", appendRow,
+         FaultFileSystem::at(Op::Write, kIndex, 1, ENOSPC), said("Cannot write the index", kIndex, ENOSPC),
+         State::Insert},
         // The records must reach the disk before the count that commits them.
         {"an append whose records cannot be synced", appendRow, FaultFileSystem::at(Op::Sync, kTable, 1, EIO),
          said("Cannot write the table", kTable, EIO), State::Insert},
@@ -176,9 +178,8 @@ TEST(DiskFaultInProcess, IndexWhoseRenameFailsIsLeftAsItWas)
     auto file = data::DbfFile::open(dir.file(kTable));
     FaultFileSystem fs(FaultFileSystem::at(Op::Rename, kIndex, 1, EIO));
 
-    const QString message = dataset_test::failureOf([&] {
-        data::MdxIndex::create(dir.file(kIndex), file->fields(), {QStringLiteral("C_OZN")}, {}, 0xC8, {}, fs);
-    });
+    const QString message = dataset_test::failureOf(
+        [&] { data::MdxIndex::create(dir.file(kIndex), file->fields(), {QStringLiteral("C_OZN")}, {}, 0xC8, {}, fs); });
     EXPECT_EQ(message, said("Cannot write the index", kIndex, EIO));
     EXPECT_EQ(dir.read(kIndex), index);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), files) << "the new file is not left behind";
@@ -229,7 +230,9 @@ TEST(DiskFaultInProcess, DamagedIndexIsRebuiltWhileOneThatCannotBeReadOrIsLocked
         const qint64 root = rootOffset(dir.read(kIndex));
         FaultFileSystem::Fault fault;
         if (c.spoil == Spoil::Unreadable) {
-            fault.matches = [root](const FaultFileSystem::Call& call) { return call.op == Op::Read && call.offset == root; };
+            fault.matches = [root](const FaultFileSystem::Call& call) {
+                return call.op == Op::Read && call.offset == root;
+            };
             fault.error = EIO;
         }
         auto fs = std::make_shared<FaultFileSystem>(fault);
@@ -248,7 +251,8 @@ TEST(DiskFaultInProcess, DamagedIndexIsRebuiltWhileOneThatCannotBeReadOrIsLocked
         const QByteArray spoilt = dir.read(kIndex);
         if (c.rebuilt) {
             EXPECT_TRUE(index->repair(records.reader()));
-            mdx_test::expectTagAgrees(*data::MdxIndex::open(dir.file(kIndex), fields), records, QStringLiteral("C_OZN"));
+            mdx_test::expectTagAgrees(*data::MdxIndex::open(dir.file(kIndex), fields), records,
+                                      QStringLiteral("C_OZN"));
             continue;
         }
         try {

@@ -39,7 +39,8 @@ std::vector<QVariantList> frequencyRows(int count)
 {
     std::vector<QVariantList> rows;
     for (int i = 0; i < count; ++i)
-        rows.push_back({QStringLiteral("3-7"), 21, i % 99, (i * 37) % 97 + 1, 1000 + i, QStringLiteral("kolor %1").arg(i)});
+        rows.push_back(
+            {QStringLiteral("3-7"), 21, i % 99, (i * 37) % 97 + 1, 1000 + i, QStringLiteral("kolor %1").arg(i)});
     return rows;
 }
 
@@ -90,7 +91,8 @@ QString post(data::Table& t, const QString& shown)
     } catch (const data::Failure& f) {
         outcome = f.message();
     }
-    return outcome + QStringLiteral(" | ") + stateName(t.state()) + QStringLiteral(" | ") + t.fieldByName(shown)->asString();
+    return outcome + QStringLiteral(" | ") + stateName(t.state()) + QStringLiteral(" | ")
+        + t.fieldByName(shown)->asString();
 }
 
 QString changeAndPost(const Change& change, const QString& shown)
@@ -183,12 +185,14 @@ struct SizeLimitCase {
 
 QString tableTooLarge()
 {
-    return QStringLiteral("Cannot write the table: %1.\nFile: CZESTOTL.DBF").arg(QString::fromLocal8Bit(strerror(EFBIG)));
+    return QStringLiteral("Cannot write the table: %1.\nFile: CZESTOTL.DBF")
+        .arg(QString::fromLocal8Bit(strerror(EFBIG)));
 }
 
 QString indexTooLarge()
 {
-    return QStringLiteral("Cannot write the index: %1.\nFile: CZESTOTL.MDX").arg(QString::fromLocal8Bit(strerror(EFBIG)));
+    return QStringLiteral("Cannot write the index: %1.\nFile: CZESTOTL.MDX")
+        .arg(QString::fromLocal8Bit(strerror(EFBIG)));
 }
 
 // `after` is `before` with the change made: one row more, or one row
@@ -197,7 +201,8 @@ void expectChanged(const std::vector<dbf_test::Row>& before, const std::vector<d
                    const QString& field, const QString& value)
 {
     const auto layout = dbf_test::fields(QString::fromLatin1(testing_support::czestotlLayout));
-    const auto column = std::find_if(layout.begin(), layout.end(), [&](const data::DbfField& f) { return f.name == field; })
+    const auto column =
+        std::find_if(layout.begin(), layout.end(), [&](const data::DbfField& f) { return f.name == field; })
         - layout.begin();
     const bool appended = after.size() == before.size() + 1;
     ASSERT_TRUE(appended || after.size() == before.size());
@@ -232,7 +237,8 @@ void expectSizeLimitCase(const SizeLimitCase& c)
     });
     const QStringList parts = report.split(QStringLiteral(" | "));
     ASSERT_EQ(parts.size(), 3) << report.toStdString();
-    EXPECT_EQ(parts[0], c.outcome) << "table " << sizes.table << " and index " << sizes.index << " bytes, limit " << limit;
+    EXPECT_EQ(parts[0], c.outcome) << "table " << sizes.table << " and index " << sizes.index << " bytes, limit "
+                                   << limit;
     EXPECT_EQ(parts[1], QString::fromLatin1(c.state));
 
     const bool saved = parts[0] == QLatin1String("saved");
@@ -262,8 +268,8 @@ TEST(DiskFault, FileSizeLimitRefusesWhatMustGrowAndNothingElse)
     const SizeLimitCase cases[] = {
         // An append needs the table to grow: the limit at its end stops the
         // record; one inside the record stops it half written.
-        {"append at the table's end", 400, appendRow, "KOLOR", [](const Sizes& s) { return s.table; },
-         tableTooLarge(), "insert"},
+        {"append at the table's end", 400, appendRow, "KOLOR", [](const Sizes& s) { return s.table; }, tableTooLarge(),
+         "insert"},
         {"append cut inside its record", 400, appendRow, "KOLOR",
          [](const Sizes& s) { return s.table + kRecordLength / 2; }, tableTooLarge(), "insert"},
         // A table that is already past the limit (a limit lowered after it
@@ -308,8 +314,8 @@ TEST(DiskFault, IndexPageCutShortByTheLimitIsMendedByTheNextOpen)
     const SizeLimitCase cases[] = {
         {"the new key count only", 3, appendRow, "KOLOR", [](const Sizes& s) { return s.index - 1024 + 5; },
          indexTooLarge(), "insert", true},
-        {"part of the keys", 3, appendRow, "KOLOR", [](const Sizes& s) { return s.index - 1024 + 40; },
-         indexTooLarge(), "insert", true},
+        {"part of the keys", 3, appendRow, "KOLOR", [](const Sizes& s) { return s.index - 1024 + 40; }, indexTooLarge(),
+         "insert", true},
     };
     for (const SizeLimitCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,8 +331,8 @@ struct PermissionCase {
     const char* name;
     QStringList readOnly; // files made 0444
     Change change;
-    QString outcome;      // the first refusal the user meets
-    const char* state;    // the data set's state after it
+    QString outcome;   // the first refusal the user meets
+    const char* state; // the data set's state after it
 };
 
 // In the child, without root's power over permissions: open as the
@@ -363,9 +369,12 @@ TEST(DiskFault, ReadOnlyFilesOpenForReadingAndRefuseChanges)
         {"the table alone", {kTable}, editRow("C_OZN", "99"), readOnly, "browse"},
         // The table could take the change but its index could not: refused
         // before the table is written.
-        {"the index alone", {kIndex}, editRow("C_OZN", "99"),
-         QStringLiteral("Table cannot be changed: index tag 'C_OZN' (key 'C_OZN') is in a file that cannot be written.\n"
-                        "File: CZESTOTL.MDX"),
+        {"the index alone",
+         {kIndex},
+         editRow("C_OZN", "99"),
+         QStringLiteral(
+             "Table cannot be changed: index tag 'C_OZN' (key 'C_OZN') is in a file that cannot be written.\n"
+             "File: CZESTOTL.MDX"),
          "edit"},
     };
     for (const PermissionCase& c : cases) {

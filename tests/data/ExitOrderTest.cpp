@@ -13,8 +13,7 @@
 TEST(ExitOrder, ProcessEndsCleanlyWhicheverOpenedTheFirstTable)
 {
     testing_support::TempDir dir;
-    dbf_test::makeTable(dir.file(QStringLiteral("T.DBF")), QStringLiteral("NR N 2"),
-                        {{false, {1}}, {false, {2}}});
+    dbf_test::makeTable(dir.file(QStringLiteral("T.DBF")), QStringLiteral("NR N 2"), {{false, {1}}, {false, {2}}});
     for (const char* order : {"statement-first", "table-first"}) {
         SCOPED_TRACE(order);
         QProcess child;

@@ -11,7 +11,9 @@ namespace {
 class FaultFile : public data::File {
 public:
     FaultFile(FaultFileSystem& fs, std::unique_ptr<data::File> real, QString name)
-        : fs_(fs), real_(std::move(real)), name_(std::move(name))
+        : fs_(fs),
+          real_(std::move(real)),
+          name_(std::move(name))
     {
     }
 

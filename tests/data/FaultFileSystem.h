@@ -35,7 +35,7 @@ public:
     };
 
     FaultFileSystem() = default;
-    explicit FaultFileSystem(Fault fault) : fault_(std::move(fault)) {}
+    explicit FaultFileSystem(Fault fault) : fault_(std::move(fault)) { }
 
     // A fault on the nth call of `op` to the file `name` (letter case ignored).
     static Fault at(Op op, const QString& name, int nth, int error, qint64 written = 0);

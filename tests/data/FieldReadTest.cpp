@@ -19,11 +19,11 @@ using dataset_test::failureOf;
 
 struct ReadCase {
     const char* label;
-    const char* column;  // one column V, as "type width [decimals]"
+    const char* column; // one column V, as "type width [decimals]"
     FieldKind kind;
-    QVariant stored;     // null: blank
+    QVariant stored;                        // null: blank
     std::variant<int, const char*> integer; // the value, or the failure's message
-    const char* text;    // for a float '.' stands for the locale's decimal separator
+    const char* text;                       // for a float '.' stands for the locale's decimal separator
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os)
@@ -58,48 +58,58 @@ TEST_P(FieldRead, AsIntegerAndAsText)
 }
 
 // Text converts strictly: leading blanks, a sign, then digits to the end.
-INSTANTIATE_TEST_SUITE_P(Text, FieldRead, ::testing::Values(
-    ReadCase{"digits", "C 12", FieldKind::Text, QStringLiteral("21"), 21, "21"},
-    ReadCase{"leading_blanks", "C 12", FieldKind::Text, QStringLiteral("   21"), 21, "   21"},
-    ReadCase{"plus", "C 12", FieldKind::Text, QStringLiteral("+22"), 22, "+22"},
-    ReadCase{"minus", "C 12", FieldKind::Text, QStringLiteral(" -7"), -7, " -7"},
-    ReadCase{"zeros", "C 12", FieldKind::Text, QStringLiteral("0021"), 21, "0021"},
-    ReadCase{"largest", "C 12", FieldKind::Text, QStringLiteral("2147483647"), 2147483647, "2147483647"},
-    ReadCase{"smallest", "C 12", FieldKind::Text, QStringLiteral("-2147483648"), -2147483647 - 1, "-2147483648"},
-    ReadCase{"letter_after", "C 12", FieldKind::Text, QStringLiteral("21a"), "'21a' is not a valid integer value", "21a"},
-    ReadCase{"blank_inside", "C 12", FieldKind::Text, QStringLiteral("2 1"), "'2 1' is not a valid integer value", "2 1"},
-    ReadCase{"word_after_blank", "C 12", FieldKind::Text, QStringLiteral("21 x"), "'21 x' is not a valid integer value", "21 x"},
-    ReadCase{"empty", "C 12", FieldKind::Text, QVariant(), "'' is not a valid integer value", ""},
-    ReadCase{"sign_only", "C 12", FieldKind::Text, QStringLiteral("-"), "'-' is not a valid integer value", "-"},
-    ReadCase{"decimal", "C 12", FieldKind::Text, QStringLiteral("21.0"), "'21.0' is not a valid integer value", "21.0"},
-    ReadCase{"hex", "C 12", FieldKind::Text, QStringLiteral("$15"), "'$15' is not a valid integer value", "$15"},
-    ReadCase{"too_large", "C 12", FieldKind::Text, QStringLiteral("2147483648"), "'2147483648' is not a valid integer value", "2147483648"},
-    ReadCase{"polish", "C 12", FieldKind::Text, QStringLiteral("Łódź"), "'Łódź' is not a valid integer value", "Łódź"}),
+INSTANTIATE_TEST_SUITE_P(
+    Text, FieldRead,
+    ::testing::Values(
+        ReadCase{"digits", "C 12", FieldKind::Text, QStringLiteral("21"), 21, "21"},
+        ReadCase{"leading_blanks", "C 12", FieldKind::Text, QStringLiteral("   21"), 21, "   21"},
+        ReadCase{"plus", "C 12", FieldKind::Text, QStringLiteral("+22"), 22, "+22"},
+        ReadCase{"minus", "C 12", FieldKind::Text, QStringLiteral(" -7"), -7, " -7"},
+        ReadCase{"zeros", "C 12", FieldKind::Text, QStringLiteral("0021"), 21, "0021"},
+        ReadCase{"largest", "C 12", FieldKind::Text, QStringLiteral("2147483647"), 2147483647, "2147483647"},
+        ReadCase{"smallest", "C 12", FieldKind::Text, QStringLiteral("-2147483648"), -2147483647 - 1, "-2147483648"},
+        ReadCase{"letter_after", "C 12", FieldKind::Text, QStringLiteral("21a"), "'21a' is not a valid integer value",
+                 "21a"},
+        ReadCase{"blank_inside", "C 12", FieldKind::Text, QStringLiteral("2 1"), "'2 1' is not a valid integer value",
+                 "2 1"},
+        ReadCase{"word_after_blank", "C 12", FieldKind::Text, QStringLiteral("21 x"),
+                 "'21 x' is not a valid integer value", "21 x"},
+        ReadCase{"empty", "C 12", FieldKind::Text, QVariant(), "'' is not a valid integer value", ""},
+        ReadCase{"sign_only", "C 12", FieldKind::Text, QStringLiteral("-"), "'-' is not a valid integer value", "-"},
+        ReadCase{"decimal", "C 12", FieldKind::Text, QStringLiteral("21.0"), "'21.0' is not a valid integer value",
+                 "21.0"},
+        ReadCase{"hex", "C 12", FieldKind::Text, QStringLiteral("$15"), "'$15' is not a valid integer value", "$15"},
+        ReadCase{"too_large", "C 12", FieldKind::Text, QStringLiteral("2147483648"),
+                 "'2147483648' is not a valid integer value", "2147483648"},
+        ReadCase{"polish", "C 12", FieldKind::Text, QStringLiteral("Łódź"), "'Łódź' is not a valid integer value",
+                 "Łódź"}),
     [](const auto& info) { return std::string(info.param.label); });
 
-INSTANTIATE_TEST_SUITE_P(SmallInt, FieldRead, ::testing::Values(
-    ReadCase{"value", "N 2", FieldKind::SmallInt, 21, 21, "21"},
-    ReadCase{"negative", "N 4", FieldKind::SmallInt, -999, -999, "-999"},
-    ReadCase{"zero", "N 2", FieldKind::SmallInt, 0, 0, "0"},
-    ReadCase{"blank", "N 2", FieldKind::SmallInt, QVariant(), 0, ""}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(SmallInt, FieldRead,
+                         ::testing::Values(ReadCase{"value", "N 2", FieldKind::SmallInt, 21, 21, "21"},
+                                           ReadCase{"negative", "N 4", FieldKind::SmallInt, -999, -999, "-999"},
+                                           ReadCase{"zero", "N 2", FieldKind::SmallInt, 0, 0, "0"},
+                                           ReadCase{"blank", "N 2", FieldKind::SmallInt, QVariant(), 0, ""}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // Floats round a half to the even neighbour; text is the general format
 // with up to 15 significant digits.
-INSTANTIATE_TEST_SUITE_P(Float, FieldRead, ::testing::Values(
-    ReadCase{"whole", "N 6", FieldKind::Float, 11702, 11702, "11702"},
-    ReadCase{"half_down_to_even", "N 8 1", FieldKind::Float, 2.5, 2, "2.5"},
-    ReadCase{"half_up_to_even", "N 8 1", FieldKind::Float, 3.5, 4, "3.5"},
-    ReadCase{"negative_half", "N 8 1", FieldKind::Float, -2.5, -2, "-2.5"},
-    ReadCase{"negative_half_odd", "N 8 1", FieldKind::Float, -3.5, -4, "-3.5"},
-    ReadCase{"above_half", "N 8 2", FieldKind::Float, 2.51, 3, "2.51"},
-    ReadCase{"below_half", "N 8 2", FieldKind::Float, 11702.49, 11702, "11702.49"},
-    ReadCase{"module_type_half", "N 10 1", FieldKind::Float, 11701.5, 11702, "11701.5"},
-    ReadCase{"trailing_zeros", "N 12 3", FieldKind::Float, 510210.1, 510210, "510210.1"},
-    ReadCase{"fifteen_digits", "N 20 17", FieldKind::Float, 0.1 + 0.2, 0, "0.3"},
-    ReadCase{"rounded_to_fifteen", "N 20 8", FieldKind::Float, 1234567890.12345678, 1234567890, "1234567890.12346"},
-    ReadCase{"wide_without_decimals", "N 5", FieldKind::Float, 10000, 10000, "10000"},
-    ReadCase{"blank", "N 8 1", FieldKind::Float, QVariant(), 0, ""}),
+INSTANTIATE_TEST_SUITE_P(
+    Float, FieldRead,
+    ::testing::Values(ReadCase{"whole", "N 6", FieldKind::Float, 11702, 11702, "11702"},
+                      ReadCase{"half_down_to_even", "N 8 1", FieldKind::Float, 2.5, 2, "2.5"},
+                      ReadCase{"half_up_to_even", "N 8 1", FieldKind::Float, 3.5, 4, "3.5"},
+                      ReadCase{"negative_half", "N 8 1", FieldKind::Float, -2.5, -2, "-2.5"},
+                      ReadCase{"negative_half_odd", "N 8 1", FieldKind::Float, -3.5, -4, "-3.5"},
+                      ReadCase{"above_half", "N 8 2", FieldKind::Float, 2.51, 3, "2.51"},
+                      ReadCase{"below_half", "N 8 2", FieldKind::Float, 11702.49, 11702, "11702.49"},
+                      ReadCase{"module_type_half", "N 10 1", FieldKind::Float, 11701.5, 11702, "11701.5"},
+                      ReadCase{"trailing_zeros", "N 12 3", FieldKind::Float, 510210.1, 510210, "510210.1"},
+                      ReadCase{"fifteen_digits", "N 20 17", FieldKind::Float, 0.1 + 0.2, 0, "0.3"},
+                      ReadCase{"rounded_to_fifteen", "N 20 8", FieldKind::Float, 1234567890.12345678, 1234567890,
+                               "1234567890.12346"},
+                      ReadCase{"wide_without_decimals", "N 5", FieldKind::Float, 10000, 10000, "10000"},
+                      ReadCase{"blank", "N 8 1", FieldKind::Float, QVariant(), 0, ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // The trailing blank that no text read from a table can hold (its column's

@@ -23,23 +23,25 @@ namespace {
 
 using namespace dataset_test;
 
-const QString kFamilies[] = {QStringLiteral("3-7"), QStringLiteral("9"), QStringLiteral("1"), QString(), QStringLiteral("Ż")};
+const QString kFamilies[] = {QStringLiteral("3-7"), QStringLiteral("9"), QStringLiteral("1"), QString(),
+                             QStringLiteral("Ż")};
 
 class RandomStation {
 public:
-    explicit RandomStation(unsigned seed) : random_(seed) {}
+    explicit RandomStation(unsigned seed) : random_(seed) { }
 
     // The three tables in `dir`, each with an index over the columns the
     // statements test; `codeWidth` is the width of C_OZN and CZEST.
     void write(const QString& dir, int codeWidth)
     {
         const QString code = QString::number(codeWidth);
-        const QString czestotl = QStringLiteral("EOT C 3; SOT N 2; NR N 2; C_OZN N %1; CZESTOTL N 6; KOLOR C 20").arg(code);
+        const QString czestotl =
+            QStringLiteral("EOT C 3; SOT N 2; NR N 2; C_OZN N %1; CZESTOTL N 6; KOLOR C 20").arg(code);
         std::vector<QVariantList> frequencies;
         const int count = pick(0, 60);
         for (int i = 0; i < count; ++i) {
-            frequencies.push_back({family(), 21 + pick(0, 1), pick(0, 9), codeOrBlank(), 1500 + i,
-                                   QStringLiteral("k%1ł").arg(i)});
+            frequencies.push_back(
+                {family(), 21 + pick(0, 1), pick(0, 9), codeOrBlank(), 1500 + i, QStringLiteral("k%1ł").arg(i)});
         }
         write(QDir(dir).filePath(QStringLiteral("CZESTOTL.DBF")), czestotl, frequencies,
               {QStringLiteral("C_OZN"), QStringLiteral("EOT"), QStringLiteral("SOT")});
@@ -57,7 +59,8 @@ public:
 
         std::vector<QVariantList> modules;
         for (int i = 0, n = pick(0, 20); i < n; ++i)
-            modules.push_back({21 + pick(0, 1), 11000 + i, QString::fromLatin1(pick(0, 1) ? "N" : "O"), family(), QString()});
+            modules.push_back(
+                {21 + pick(0, 1), 11000 + i, QString::fromLatin1(pick(0, 1) ? "N" : "O"), family(), QString()});
         write(QDir(dir).filePath(QStringLiteral("MER.DBF")), QString::fromLatin1(testing_support::merLayout), modules,
               {QStringLiteral("SOT"), QStringLiteral("R"), QStringLiteral("EOT")});
     }
@@ -70,7 +73,8 @@ public:
             p.sections << QStringLiteral("Iz%1").arg(i);
         p.sections << QStringLiteral("Iz") << QStringLiteral("Iz1 ");
         p.codes = {15, 21, 80, 0, 7};
-        p.families = {QStringLiteral("3-7"), QStringLiteral("9"), QString(), QStringLiteral("3-7 "), QStringLiteral("Ż")};
+        p.families = {QStringLiteral("3-7"), QStringLiteral("9"), QString(), QStringLiteral("3-7 "),
+                      QStringLiteral("Ż")};
         return p;
     }
 
@@ -88,7 +92,8 @@ private:
     // Writes the table with its index, deletes some rows, and rewrites some
     // fields as other programs write them: a number with leading zeros or a
     // plus sign, text padded with NUL bytes.
-    void write(const QString& path, const QString& layout, const std::vector<QVariantList>& rows, const QStringList& indexed)
+    void write(const QString& path, const QString& layout, const std::vector<QVariantList>& rows,
+               const QStringList& indexed)
     {
         testing_support::writeTable(path, layout, rows, indexed);
         const auto file = data::DbfFile::open(path);

@@ -62,14 +62,16 @@ void writeStation(const QString& dir)
     const auto file = data::DbfFile::open(table);
     file->deleteRecord(4);
     file->deleteRecord(17);
-    testing_support::writeOdcinki(dir, {section(QStringLiteral("Iz1"), QStringLiteral("21"), 21, 5),
-                                        section(QStringLiteral("Iz2"), QStringLiteral("22"), 80, 3),
-                                        section(QStringLiteral("Iz3"), QStringLiteral("21"), 15, 5),
-                                        section(QStringLiteral("Iz4"), QStringLiteral("21"), 99, 5),
-                                        section(QStringLiteral("Iz5"), QStringLiteral("21"), QVariant(), 5),
-                                        section(QStringLiteral("Iz6"), QStringLiteral("22"), 10, 3)});
-    testing_support::writeMer(dir, {{21, 11702, QStringLiteral("N"), QStringLiteral("3-7"), QString()},
-                                    {21, 11401, QStringLiteral("O"), QStringLiteral("9"), QString()}});
+    testing_support::writeOdcinki(dir,
+                                  {section(QStringLiteral("Iz1"), QStringLiteral("21"), 21, 5),
+                                   section(QStringLiteral("Iz2"), QStringLiteral("22"), 80, 3),
+                                   section(QStringLiteral("Iz3"), QStringLiteral("21"), 15, 5),
+                                   section(QStringLiteral("Iz4"), QStringLiteral("21"), 99, 5),
+                                   section(QStringLiteral("Iz5"), QStringLiteral("21"), QVariant(), 5),
+                                   section(QStringLiteral("Iz6"), QStringLiteral("22"), 10, 3)});
+    testing_support::writeMer(dir,
+                              {{21, 11702, QStringLiteral("N"), QStringLiteral("3-7"), QString()},
+                               {21, 11401, QStringLiteral("O"), QStringLiteral("9"), QString()}});
 }
 
 // The field's bytes in record `recno` of the table at `path`, set to `text`
@@ -125,9 +127,9 @@ struct State {
     const char* label;
     std::function<void(const QString& table)> changeRecords; // in both folders
     std::function<void(const QString& dir)> spoilIndex;      // in the indexed one
-    After afterWriter;       // the index once a process that can write it has read
-    bool writerReadsFile;    // whether that process then reads C_OZN from the file
-    bool readerReadsFile;    // and one that cannot write the folder
+    After afterWriter;                                       // the index once a process that can write it has read
+    bool writerReadsFile;                                    // whether that process then reads C_OZN from the file
+    bool readerReadsFile;                                    // and one that cannot write the folder
 };
 
 void PrintTo(const State& s, std::ostream* os)
@@ -148,16 +150,15 @@ const State kStates[] = {
          setBehindItsBack(t, 8, QStringLiteral("EOT"), "1");
      },
      nothing, After::Mended, true, false},
-    {"missing", nothing, [](const QString& d) { QFile::remove(QDir(d).filePath(kIndex)); }, After::Untouched, false, false},
-    {"cut_short",
-     nothing,
+    {"missing", nothing, [](const QString& d) { QFile::remove(QDir(d).filePath(kIndex)); }, After::Untouched, false,
+     false},
+    {"cut_short", nothing,
      [](const QString& d) {
          QFile f(QDir(d).filePath(kIndex));
          ASSERT_TRUE(f.resize(f.size() - 1024));
      },
      After::Mended, true, true},
-    {"leaf_overwritten",
-     nothing,
+    {"leaf_overwritten", nothing,
      [](const QString& d) {
          // Block 6 is the C_OZN tag's one leaf: its keys become others.
          QByteArray bytes = dbf_test::readFile(QDir(d).filePath(kIndex));
@@ -166,8 +167,7 @@ const State kStates[] = {
          dbf_test::writeFile(QDir(d).filePath(kIndex), bytes);
      },
      After::Mended, true, false},
-    {"tag_table_damaged",
-     nothing,
+    {"tag_table_damaged", nothing,
      [](const QString& d) {
          QByteArray bytes = dbf_test::readFile(QDir(d).filePath(kIndex));
          qToLittleEndian<quint16>(500, bytes.data() + 28);
@@ -252,7 +252,9 @@ TEST_P(IndexTrust, WritableFolder)
 TEST_P(IndexTrust, ReadOnlyFolder)
 {
     for (const QString& name : QDir(indexed.path()).entryList(QDir::Files))
-        QFile::setPermissions(indexed.file(name), QFile::permissions(indexed.file(name)) & (QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QFile::setPermissions(indexed.file(name),
+                              QFile::permissions(indexed.file(name))
+                                  & (QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const QString seen = DiskFaultChild::run([] {
         DiskFaultChild::dropFileOverride();
         return everything().join(u'\n');
@@ -273,16 +275,20 @@ QString python(const QStringList& args)
     QStringList quoted;
     for (const QString& a : args)
         quoted << QLatin1Char('\'') + a + QLatin1Char('\'');
-    const QString command = QStringLiteral("/usr/bin/python3 " OBW_SOURCE_DIR "/tests/data/peers/dbf_peer.py ") + quoted.join(u' ');
-    return std::system(command.toLocal8Bit().constData()) == 0 ? QString() : QStringLiteral("python3-dbf failed: ") + command;
+    const QString command =
+        QStringLiteral("/usr/bin/python3 " OBW_SOURCE_DIR "/tests/data/peers/dbf_peer.py ") + quoted.join(u' ');
+    return std::system(command.toLocal8Bit().constData()) == 0 ? QString()
+                                                               : QStringLiteral("python3-dbf failed: ") + command;
 }
 
 QString changeWithPython(const QString& dir)
 {
     const QString table = QDir(dir).filePath(kFrequencies);
     QString failed = python({QStringLiteral("append"), QDir(dir).filePath(QStringLiteral("rows.txt")), table});
-    for (const auto& [recno, field, value] : {std::tuple{"3", "C_OZN", "80"}, std::tuple{"9", "EOT", "1"}, std::tuple{"0", "C_OZN", "99"}})
-        failed += python({QStringLiteral("set"), table, QString::fromLatin1(recno), QString::fromLatin1(field), QString::fromLatin1(value)});
+    for (const auto& [recno, field, value] :
+         {std::tuple{"3", "C_OZN", "80"}, std::tuple{"9", "EOT", "1"}, std::tuple{"0", "C_OZN", "99"}})
+        failed += python({QStringLiteral("set"), table, QString::fromLatin1(recno), QString::fromLatin1(field),
+                          QString::fromLatin1(value)});
     return failed;
 }
 
@@ -330,17 +336,21 @@ protected:
         out << QStringLiteral("detail") << QStringLiteral("whole");
         whole->refresh();
         for (whole->first(); !whole->eof(); whole->next()) {
-            out << QStringLiteral("  ") + QStringList{whole->fieldByName(QStringLiteral("NR"))->asString(),
-                                                     whole->fieldByName(QStringLiteral("C_OZN"))->asString(),
-                                                     whole->fieldByName(QStringLiteral("KOLOR"))->asString()}.join(u'|');
+            out << QStringLiteral("  ")
+                    + QStringList{whole->fieldByName(QStringLiteral("NR"))->asString(),
+                                  whole->fieldByName(QStringLiteral("C_OZN"))->asString(),
+                                  whole->fieldByName(QStringLiteral("KOLOR"))->asString()}
+                          .join(u'|');
         }
         for (const QString& name : kProbe.sections) {
             runReview(*review, name);
             out << QStringLiteral("section ") + name;
             for (detail->first(); !detail->eof(); detail->next()) {
-                out << QStringLiteral("  ") + QStringList{detail->fieldByName(QStringLiteral("NR"))->asString(),
-                                                         detail->fieldByName(QStringLiteral("C_OZN"))->asString(),
-                                                         detail->fieldByName(QStringLiteral("KOLOR"))->asString()}.join(u'|');
+                out << QStringLiteral("  ")
+                        + QStringList{detail->fieldByName(QStringLiteral("NR"))->asString(),
+                                      detail->fieldByName(QStringLiteral("C_OZN"))->asString(),
+                                      detail->fieldByName(QStringLiteral("KOLOR"))->asString()}
+                              .join(u'|');
             }
         }
         return out;
@@ -360,7 +370,8 @@ TEST_P(ChangedWhileOpen, NextUseSeesTheChange)
         seen = openChangeAndRead();
     } else {
         for (const char* name : {"CZESTOTL.DBF", "CZESTOTL.MDX", "ODCINKI.DBF", "MER.DBF"})
-            QFile::setPermissions(indexed.file(QString::fromLatin1(name)), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+            QFile::setPermissions(indexed.file(QString::fromLatin1(name)),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         const QByteArray index = indexed.read(kIndex);
         seen = DiskFaultChild::run([&] {
                    DiskFaultChild::dropFileOverride();

@@ -21,7 +21,7 @@ struct Encoding {
     const char* value;
 };
 
-class MdxBcdEncoding : public testing::TestWithParam<Encoding> {};
+class MdxBcdEncoding : public testing::TestWithParam<Encoding> { };
 
 TEST_P(MdxBcdEncoding, TextBecomesKeyAndBack)
 {
@@ -32,28 +32,27 @@ TEST_P(MdxBcdEncoding, TextBecomesKeyAndBack)
 }
 
 // Byte 1 counts the digits (times 4, plus 1), as dBase IV writes it.
-INSTANTIATE_TEST_SUITE_P(Numbers, MdxBcdEncoding,
-                         testing::Values(Encoding{"15", "360915", "15"}, Encoding{"  15", "360915", "15"},
-                                         Encoding{"80", "360580", "80"}, Encoding{"8", "350580", "8"},
-                                         Encoding{"007", "350570", "7"}, Encoding{"-12", "368912", "-12"},
-                                         Encoding{"1580.5", "38151580 50", "1580.5"},
-                                         Encoding{"0.05", "330550", "0.05"}, Encoding{"0", "3401", "0"},
-                                         Encoding{"-0", "3401", "0"}, Encoding{"", "3401", "0"},
-                                         Encoding{"        ", "3401", "0"}, Encoding{"12abc", "360912", "12"},
-                                         Encoding{"+3", "350530", "3"}, Encoding{"**", "3401", "0"},
-                                         Encoding{"12345678901234567890123", "4b4d12345678901234567890",
-                                                  "12345678901234567890000"}));
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, MdxBcdEncoding,
+    testing::Values(Encoding{"15", "360915", "15"}, Encoding{"  15", "360915", "15"}, Encoding{"80", "360580", "80"},
+                    Encoding{"8", "350580", "8"}, Encoding{"007", "350570", "7"}, Encoding{"-12", "368912", "-12"},
+                    Encoding{"1580.5", "38151580 50", "1580.5"}, Encoding{"0.05", "330550", "0.05"},
+                    Encoding{"0", "3401", "0"}, Encoding{"-0", "3401", "0"}, Encoding{"", "3401", "0"},
+                    Encoding{"        ", "3401", "0"}, Encoding{"12abc", "360912", "12"}, Encoding{"+3", "350530", "3"},
+                    Encoding{"**", "3401", "0"},
+                    Encoding{"12345678901234567890123", "4b4d12345678901234567890", "12345678901234567890000"}));
 
 TEST(MdxBcd, KeysOrderAsTheirNumbers)
 {
-    const std::vector<const char*> ascending = {"-100", "-12.5", "-12", "-1", "0", "0.05", "0.5", "1",
-                                                "8",    "10",    "12",  "15", "80", "100", "1580.5"};
+    const std::vector<const char*> ascending = {"-100", "-12.5", "-12", "-1", "0",  "0.05", "0.5",   "1",
+                                                "8",    "10",    "12",  "15", "80", "100",  "1580.5"};
     for (size_t i = 0; i < ascending.size(); ++i) {
         for (size_t j = 0; j < ascending.size(); ++j) {
             const QByteArray a = MdxBcd::fromText(QByteArray(ascending[i]));
             const QByteArray b = MdxBcd::fromText(QByteArray(ascending[j]));
             const int expected = i < j ? -1 : (i > j ? 1 : 0);
-            EXPECT_EQ(MdxBcd::compare(a.constData(), b.constData()), expected) << ascending[i] << " vs " << ascending[j];
+            EXPECT_EQ(MdxBcd::compare(a.constData(), b.constData()), expected)
+                << ascending[i] << " vs " << ascending[j];
         }
     }
 }

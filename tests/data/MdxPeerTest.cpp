@@ -43,7 +43,8 @@ protected:
 
     void expectTdbfAgrees(const MdxTestTable& table, const QString& field)
     {
-        const QStringList lines = mdx_test::run(QStringLiteral(MDX_TDBF_WALK), {dbf(), field, field}).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList lines =
+            mdx_test::run(QStringLiteral(MDX_TDBF_WALK), {dbf(), field, field}).split(u'\n', Qt::SkipEmptyParts);
         ASSERT_FALSE(lines.isEmpty());
         ASSERT_EQ(lines.front(), QStringLiteral("walk"));
         std::vector<quint32> order;
@@ -74,7 +75,8 @@ protected:
 
     void expectPerlAgrees(const MdxTestTable& table, const QString& tag)
     {
-        const QStringList lines = mdx_test::run(QStringLiteral("perl"), {QStringLiteral(MDX_XBASE_KEYS), mdx(), tag}).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList lines = mdx_test::run(QStringLiteral("perl"), {QStringLiteral(MDX_XBASE_KEYS), mdx(), tag})
+                                      .split(u'\n', Qt::SkipEmptyParts);
         std::vector<quint32> order;
         QStringList keys;
         for (const QString& line : lines) {
@@ -123,7 +125,8 @@ protected:
 TEST_F(MdxPeers, ReadChangesMadeToATdbfIndex)
 {
     for (const char* name : {"CZESTOTL.DBF", "CZESTOTL.MDX"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(OBW_FIXTURES_DIR "/mdx/") + QString::fromLatin1(name), dir.file(QString::fromLatin1(name))));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(OBW_FIXTURES_DIR "/mdx/") + QString::fromLatin1(name),
+                                dir.file(QString::fromLatin1(name))));
     auto file = DbfFile::open(dbf());
     ASSERT_NE(file->productionIndex(), nullptr);
 
@@ -270,12 +273,14 @@ TEST_F(MdxPeers, DBase7IndexOfTdbfKeptHere)
 // writes naming the tag and what it is over; the file is not called corrupt.
 TEST_F(MdxPeers, DBase7TagOverALongIntegerRefusesWritesByName)
 {
-    mdx_test::run(QStringLiteral(MDX_TDBF_MAKE), {dbf(), QStringLiteral("7"), QStringLiteral("30"), QStringLiteral("id")});
+    mdx_test::run(QStringLiteral(MDX_TDBF_MAKE),
+                  {dbf(), QStringLiteral("7"), QStringLiteral("30"), QStringLiteral("id")});
     const QByteArray before = fileBytes(dbf());
     auto file = DbfFile::open(dbf());
     EXPECT_TRUE(file->checkedIndex()->readsFile(file->fieldIndex(kCode)));
-    const QString refusal = QStringLiteral("Table cannot be changed: index tag 'ID' (key 'ID') is over field ID of type I "
-                                           "and width 4, whose keys this program cannot make.\nFile: CZESTOTL.mdx");
+    const QString refusal =
+        QStringLiteral("Table cannot be changed: index tag 'ID' (key 'ID') is over field ID of type I "
+                       "and width 4, whose keys this program cannot make.\nFile: CZESTOTL.mdx");
     EXPECT_EQ(file->productionIndex()->writeRefusal(), refusal);
     QString refused;
     try {

@@ -104,7 +104,8 @@ TEST_F(MdxRead, FindTakesTheKeyInAnyForm)
 
 TEST_F(MdxRead, MissingIndexIsAFailureNamingIt)
 {
-    EXPECT_EQ(failureOf([&] { open(QStringLiteral("NOPE.MDX")); }), QStringLiteral("Index does not exist.\nFile: NOPE.MDX"));
+    EXPECT_EQ(failureOf([&] { open(QStringLiteral("NOPE.MDX")); }),
+              QStringLiteral("Index does not exist.\nFile: NOPE.MDX"));
 }
 
 TEST_F(MdxRead, IndexWithoutATagOverTheField)
@@ -124,8 +125,9 @@ TEST_F(MdxRead, ExpressionTagRefusesWrites)
     EXPECT_EQ(index->tags()[1].field, -1);
     EXPECT_EQ(index->tagForField(QStringLiteral("KOLOR")), -1);
     EXPECT_EQ(index->walk(1).size(), 5u);
-    const QString refusal = QStringLiteral("Table cannot be changed: index tag 'KOLORUP' (key 'UPPER(KOLOR)') has a key "
-                                           "that is more than a field name.\nFile: EXPR.MDX");
+    const QString refusal =
+        QStringLiteral("Table cannot be changed: index tag 'KOLORUP' (key 'UPPER(KOLOR)') has a key "
+                       "that is more than a field name.\nFile: EXPR.MDX");
     EXPECT_EQ(index->writeRefusal(), refusal);
     const QByteArray record = table.records()[0];
     EXPECT_EQ(failureOf([&] { index->recordChanged(0, nullptr, record.constData()); }), refusal);
@@ -145,7 +147,7 @@ quint32 rootOf(const QByteArray& mdx)
     return qFromLittleEndian<quint32>(mdx.constData() + header * 512);
 }
 
-class MdxDamage : public MdxRead, public testing::WithParamInterface<Damage> {};
+class MdxDamage : public MdxRead, public testing::WithParamInterface<Damage> { };
 
 TEST_P(MdxDamage, IsAFailureNamingTheFile)
 {
@@ -153,7 +155,8 @@ TEST_P(MdxDamage, IsAFailureNamingTheFile)
     ASSERT_EQ(rootOf(mdx), 16u) << "the fixture's C_OZN root";
     GetParam().damage(mdx);
     dir.write(QStringLiteral("CZESTOTL.MDX"), mdx);
-    EXPECT_EQ(failureOf([&] { open(); }), QStringLiteral("Corrupt index: ") + GetParam().message + QStringLiteral(".\nFile: CZESTOTL.MDX"));
+    EXPECT_EQ(failureOf([&] { open(); }),
+              QStringLiteral("Corrupt index: ") + GetParam().message + QStringLiteral(".\nFile: CZESTOTL.MDX"));
 }
 
 void put32(QByteArray& b, qsizetype at, quint32 v)
@@ -169,10 +172,12 @@ INSTANTIATE_TEST_SUITE_P(
                QStringLiteral("page 26 lies outside the file")},
         Damage{"root far", [](QByteArray& m) { put32(m, 2048, 0x00FFFFFF); },
                QStringLiteral("page 16777215 lies outside the file")},
-        Damage{"root in header", [](QByteArray& m) { put32(m, 2048, 1); }, QStringLiteral("page 1 lies outside the file")},
+        Damage{"root in header", [](QByteArray& m) { put32(m, 2048, 1); },
+               QStringLiteral("page 1 lies outside the file")},
         Damage{"loop", [](QByteArray& m) { put32(m, 16 * 512 + 8, 16); },
                QStringLiteral("page 16 of tag C_OZN is reached twice")},
-        Damage{"count", [](QByteArray& m) { put32(m, 16 * 512, 200); }, QStringLiteral("page 16 of tag C_OZN counts 200 keys")},
+        Damage{"count", [](QByteArray& m) { put32(m, 16 * 512, 200); },
+               QStringLiteral("page 16 of tag C_OZN counts 200 keys")},
         Damage{"page size", [](QByteArray& m) { qToLittleEndian<quint16>(1000, m.data() + 22); },
                QStringLiteral("a page of 1000 bytes")},
         Damage{"tag table", [](QByteArray& m) { qToLittleEndian<quint16>(500, m.data() + 28); },
@@ -199,7 +204,8 @@ TEST_F(MdxRead, DamageFoundLaterIsAFailureToo)
     QByteArray mdx = dir.read(QStringLiteral("CZESTOTL.MDX"));
     mdx.truncate(mdx.size() - 1024);
     dir.write(QStringLiteral("CZESTOTL.MDX"), mdx);
-    EXPECT_EQ(failureOf([&] { index->walk(0); }), QStringLiteral("Corrupt index: page 26 lies outside the file.\nFile: CZESTOTL.MDX"));
+    EXPECT_EQ(failureOf([&] { index->walk(0); }),
+              QStringLiteral("Corrupt index: page 26 lies outside the file.\nFile: CZESTOTL.MDX"));
 }
 
 // Bytes changed at random anywhere in the file: every call either works or
@@ -247,11 +253,12 @@ TEST_F(MdxRead, LockOfAnotherUserStopsAReaderInTheEnd)
     const auto index = open();
     const int fd = ::open(QFile::encodeName(dir.file(QStringLiteral("CZESTOTL.MDX"))).constData(), O_RDWR);
     ASSERT_GE(fd, 0);
-    struct flock fl {};
+    struct flock fl { };
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
-    EXPECT_EQ(failureOf([&] { index->walk(0); }), QStringLiteral("Index is locked by another user.\nFile: CZESTOTL.MDX"));
+    EXPECT_EQ(failureOf([&] { index->walk(0); }),
+              QStringLiteral("Index is locked by another user.\nFile: CZESTOTL.MDX"));
     ::close(fd);
     EXPECT_EQ(index->walk(0).size(), 150u);
 }

@@ -23,8 +23,8 @@ data::DbfField makeField(const char* name, char type, int width, int offset)
 
 std::vector<data::DbfField> MdxTestTable::frequencyFields()
 {
-    return {makeField("EOT", 'C', 3, 1),      makeField("SOT", 'N', 2, 4),       makeField("NR", 'N', 2, 6),
-            makeField("C_OZN", 'N', 2, 8),    makeField("CZESTOTL", 'N', 8, 10), makeField("KOLOR", 'C', 20, 18)};
+    return {makeField("EOT", 'C', 3, 1),   makeField("SOT", 'N', 2, 4),       makeField("NR", 'N', 2, 6),
+            makeField("C_OZN", 'N', 2, 8), makeField("CZESTOTL", 'N', 8, 10), makeField("KOLOR", 'C', 20, 18)};
 }
 
 MdxTestTable MdxTestTable::frequency()
@@ -95,9 +95,8 @@ void MdxTestTable::setDeleted(quint32 recno, bool deleted)
 data::MdxIndex::RecordReader MdxTestTable::reader() const
 {
     auto next = std::make_shared<size_t>(0);
-    return [this, next]() -> const char* {
-        return *next < records_.size() ? records_[(*next)++].constData() : nullptr;
-    };
+    return
+        [this, next]() -> const char* { return *next < records_.size() ? records_[(*next)++].constData() : nullptr; };
 }
 
 } // namespace mdx_test

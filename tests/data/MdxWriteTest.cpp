@@ -265,7 +265,8 @@ TEST_F(MdxWrite, DateKeys)
     index->recordChanged(3, before.constData(), records[3].constData());
     EXPECT_EQ(index->walk(0), (std::vector<quint32>{2, 1, 4, 0, 3}));
     auto next = records.begin();
-    EXPECT_FALSE(index->repair([&]() -> const char* { return next == records.end() ? nullptr : (next++)->constData(); }));
+    EXPECT_FALSE(
+        index->repair([&]() -> const char* { return next == records.end() ? nullptr : (next++)->constData(); }));
 }
 
 TEST_F(MdxWrite, CreateRefusesWhatCannotBeAKey)
@@ -276,8 +277,11 @@ TEST_F(MdxWrite, CreateRefusesWhatCannotBeAKey)
     EXPECT_EQ(failureOf([&] { MdxIndex::create(mdx(), fields, {QStringLiteral("XYZ")}, {}); }),
               QStringLiteral("Cannot index field 'XYZ': the table has no such field.\nFile: CZESTOTL.MDX"));
     EXPECT_EQ(failureOf([&] { MdxIndex::create(mdx(), fields, {QStringLiteral("KOLOR")}, {}); }),
-              QStringLiteral("Cannot index field 'KOLOR': a field of type L and width 20 cannot be a key.\nFile: CZESTOTL.MDX"));
-    EXPECT_EQ(failureOf([&] { MdxIndex::create(mdx(), fields, {kCode, QStringLiteral("c_ozn")}, {}); }),
+              QStringLiteral(
+                  "Cannot index field 'KOLOR': a field of type L and width 20 cannot be a key.\nFile: CZESTOTL.MDX"));
+    EXPECT_EQ(failureOf([&] {
+                  MdxIndex::create(mdx(), fields, {kCode, QStringLiteral("c_ozn")}, {});
+              }),
               QStringLiteral("Cannot index field 'C_OZN': it has a tag already.\nFile: CZESTOTL.MDX"));
     EXPECT_FALSE(QFile::exists(mdx()));
 }
@@ -288,7 +292,7 @@ struct Stale {
     std::function<void(MdxTestTable&)> change;
 };
 
-class MdxRepair : public MdxWrite, public testing::WithParamInterface<Stale> {};
+class MdxRepair : public MdxWrite, public testing::WithParamInterface<Stale> { };
 
 TEST_P(MdxRepair, RebuildsAStaleIndex)
 {
@@ -301,10 +305,11 @@ TEST_P(MdxRepair, RebuildsAStaleIndex)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MdxRepair,
-    testing::Values(Stale{"appended", [](MdxTestTable& t) { t.records().push_back(t.row("9", 21, 1, 28, 1, "x")); }},
-                    Stale{"key changed", [](MdxTestTable& t) { t.set(40, QStringLiteral("C_OZN"), QStringLiteral("12")); }},
-                    Stale{"text key changed", [](MdxTestTable& t) { t.set(41, QStringLiteral("EOT"), QStringLiteral("0")); }},
-                    Stale{"records dropped", [](MdxTestTable& t) { t.records().resize(100); }}),
+    testing::Values(
+        Stale{"appended", [](MdxTestTable& t) { t.records().push_back(t.row("9", 21, 1, 28, 1, "x")); }},
+        Stale{"key changed", [](MdxTestTable& t) { t.set(40, QStringLiteral("C_OZN"), QStringLiteral("12")); }},
+        Stale{"text key changed", [](MdxTestTable& t) { t.set(41, QStringLiteral("EOT"), QStringLiteral("0")); }},
+        Stale{"records dropped", [](MdxTestTable& t) { t.records().resize(100); }}),
     [](const testing::TestParamInfo<Stale>& info) {
         QString name = QString::fromLatin1(info.param.what);
         name.replace(u' ', u'_');
@@ -374,7 +379,7 @@ struct Refused {
     QString reason;
 };
 
-class MdxRefusal : public MdxWrite, public testing::WithParamInterface<Refused> {};
+class MdxRefusal : public MdxWrite, public testing::WithParamInterface<Refused> { };
 
 TEST_P(MdxRefusal, NamesTheTagAndItsKey)
 {
@@ -383,11 +388,12 @@ TEST_P(MdxRefusal, NamesTheTagAndItsKey)
     bytes[2048 + GetParam().at] = GetParam().value;
     dir.write(QStringLiteral("CZESTOTL.MDX"), bytes);
     index = MdxIndex::open(mdx(), table.fields());
-    const QString message = QStringLiteral("Table cannot be changed: index tag 'C_OZN' (key 'C_OZN') ") + GetParam().reason
-        + QStringLiteral(".\nFile: CZESTOTL.MDX");
+    const QString message = QStringLiteral("Table cannot be changed: index tag 'C_OZN' (key 'C_OZN') ")
+        + GetParam().reason + QStringLiteral(".\nFile: CZESTOTL.MDX");
     EXPECT_EQ(index->writeRefusal(), message);
-    EXPECT_EQ(failureOf([&] { index->recordChanged(0, table.records()[0].constData(), table.records()[0].constData()); }),
-              message);
+    EXPECT_EQ(
+        failureOf([&] { index->recordChanged(0, table.records()[0].constData(), table.records()[0].constData()); }),
+        message);
     EXPECT_EQ(index->walk(0).size(), 150u);
 }
 

@@ -3,8 +3,8 @@
 // move, list and lose rows alike, and a record that gets or loses the key
 // joins or leaves a range once the rows are read again.
 
-#include "data/DbfFile.h"
 #include "data/RowOrder.h"
+#include "data/DbfFile.h"
 #include "tests/support/Tables.h"
 #include "tests/support/TempDir.h"
 

@@ -76,7 +76,8 @@ const QString kByCodes = QStringLiteral("select * from czestotl where c_ozn in (
 const QString kByFamily = QStringLiteral("select * from czestotl where eot = :f");
 const QString kJoin = QStringLiteral("select o.odcinek, f.nr, f.kolor from odcinki o, czestotl f "
                                      "where f.c_ozn = o.czest order by o.rowid, f.rowid");
-const QString kSubquery = QStringLiteral("select * from czestotl where c_ozn = (select czest from odcinki where odcinek = :od)");
+const QString kSubquery =
+    QStringLiteral("select * from czestotl where c_ozn = (select czest from odcinki where odcinek = :od)");
 const QString kCounts = QStringLiteral("select c_ozn, count(*) from czestotl group by c_ozn order by c_ozn");
 
 } // namespace
@@ -170,8 +171,10 @@ QStringList detailRowsFromRecords(const Probe& probe)
                 continue;
             const QVariant c = frequencies->value(r, code, scan.recno());
             live.push_back({c.isNull() ? 0.0 : c.toDouble(), c.isNull(),
-                            QStringLiteral("  ") + QStringList{text(frequencies->value(r, nr, scan.recno())), text(c),
-                                                               text(frequencies->value(r, kolor, scan.recno()))}.join(u'|')});
+                            QStringLiteral("  ")
+                                + QStringList{text(frequencies->value(r, nr, scan.recno())), text(c),
+                                              text(frequencies->value(r, kolor, scan.recno()))}
+                                      .join(u'|')});
         }
     }
     std::map<QString, QVariant> codeOf;
@@ -188,7 +191,8 @@ QStringList detailRowsFromRecords(const Probe& probe)
     }
     QStringList out{QStringLiteral("whole")};
     std::vector<Frequency> sorted = live;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Frequency& a, const Frequency& b) { return a.code < b.code; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Frequency& a, const Frequency& b) { return a.code < b.code; });
     for (const Frequency& f : sorted)
         out << f.line;
     for (const QString& section : probe.sections) {

@@ -23,29 +23,35 @@ class StatementTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testing_support::writeMer(dir.path(), {
-            {21, 11702, QStringLiteral("N"), QStringLiteral("3-7"), QStringLiteral("nadajnik SOT-21")},
-            {22, 11701, QStringLiteral("N"), QStringLiteral("3-7"), QStringLiteral("nadajnik SOT-22")},
-            {21, 11401, QStringLiteral("O"), QStringLiteral("3-7"), QStringLiteral("odbiornik SOT-21")},
-            {22, 11403, QStringLiteral("O"), QStringLiteral("3-7"), QStringLiteral("odbiornik SOT-22")},
-            {21, 11902, QStringLiteral("N"), QStringLiteral("9"), QStringLiteral("nadajnik EOT-9")},
-            {21, 11909, QStringLiteral("N"), QStringLiteral("9"), QStringLiteral("drugi nadajnik EOT-9")},
-            {21, 11999, QStringLiteral("5"), QStringLiteral("Ż1"), QString()},
-        });
-        testing_support::writeCzestotl(dir.path(), {
-            {QStringLiteral("3-7"), 21, 1, 15, 1580, QStringLiteral("niebieski")},
-            {QStringLiteral("3-7"), 21, 3, 21, 2170, QStringLiteral("czerwony")},
-            {QStringLiteral("3-7"), 22, 2, 10, 10000, QStringLiteral("szary")},
-            {QStringLiteral("9"), 21, 7, 21, 2171, QStringLiteral("różowy")},
-            {QStringLiteral("3-7"), 22, 4, 21, 2172, QStringLiteral("żółty")},
-        });
-        testing_support::writeOdcinki(dir.path(), {
-            section(QStringLiteral("ITA"), QStringLiteral("21"), 21, 5, {QStringLiteral("Iz1"), QStringLiteral("Ł2")},
-                    {510210, 318801}, 2, QStringLiteral("1250"), QStringLiteral("przy nastawni")),
-            section(QStringLiteral("Iz1"), QStringLiteral("22"), 10, 3, {QStringLiteral("ITA")}, {318800}),
-            section(QStringLiteral("Iz2"), QStringLiteral("21"), 80, 5),
-            section(QStringLiteral("Iz3"), QStringLiteral("21"), QVariant(), 5),
-        });
+        testing_support::writeMer(
+            dir.path(),
+            {
+                {21, 11702, QStringLiteral("N"), QStringLiteral("3-7"), QStringLiteral("nadajnik SOT-21")},
+                {22, 11701, QStringLiteral("N"), QStringLiteral("3-7"), QStringLiteral("nadajnik SOT-22")},
+                {21, 11401, QStringLiteral("O"), QStringLiteral("3-7"), QStringLiteral("odbiornik SOT-21")},
+                {22, 11403, QStringLiteral("O"), QStringLiteral("3-7"), QStringLiteral("odbiornik SOT-22")},
+                {21, 11902, QStringLiteral("N"), QStringLiteral("9"), QStringLiteral("nadajnik EOT-9")},
+                {21, 11909, QStringLiteral("N"), QStringLiteral("9"), QStringLiteral("drugi nadajnik EOT-9")},
+                {21, 11999, QStringLiteral("5"), QStringLiteral("Ż1"), QString()},
+            });
+        testing_support::writeCzestotl(dir.path(),
+                                       {
+                                           {QStringLiteral("3-7"), 21, 1, 15, 1580, QStringLiteral("niebieski")},
+                                           {QStringLiteral("3-7"), 21, 3, 21, 2170, QStringLiteral("czerwony")},
+                                           {QStringLiteral("3-7"), 22, 2, 10, 10000, QStringLiteral("szary")},
+                                           {QStringLiteral("9"), 21, 7, 21, 2171, QStringLiteral("różowy")},
+                                           {QStringLiteral("3-7"), 22, 4, 21, 2172, QStringLiteral("żółty")},
+                                       });
+        testing_support::writeOdcinki(
+            dir.path(),
+            {
+                section(QStringLiteral("ITA"), QStringLiteral("21"), 21, 5,
+                        {QStringLiteral("Iz1"), QStringLiteral("Ł2")}, {510210, 318801}, 2, QStringLiteral("1250"),
+                        QStringLiteral("przy nastawni")),
+                section(QStringLiteral("Iz1"), QStringLiteral("22"), 10, 3, {QStringLiteral("ITA")}, {318800}),
+                section(QStringLiteral("Iz2"), QStringLiteral("21"), 80, 5),
+                section(QStringLiteral("Iz3"), QStringLiteral("21"), QVariant(), 5),
+            });
     }
 
     // The named fields' texts in every row of an open query.
@@ -74,11 +80,8 @@ struct MerCase {
 TEST_F(StatementTest, MerLookUpFindsEveryRowWithTheThreeValues)
 {
     const MerCase cases[] = {
-        {21, "N", "3-7", {11702}},
-        {22, "O", "3-7", {11403}},
-        {21, "N", "9", {11902, 11909}},
-        {22, "N", "9", {}},
-        {21, "n", "3-7", {}}, // names are passed as they are stored
+        {21, "N", "3-7", {11702}}, {22, "O", "3-7", {11403}}, {21, "N", "9", {11902, 11909}},
+        {22, "N", "9", {}},        {21, "n", "3-7", {}}, // names are passed as they are stored
     };
     auto q = finderMerQuery();
     for (const MerCase& c : cases) {
@@ -107,13 +110,8 @@ TEST_F(StatementTest, FrequencyLookUpInOneOrTwoLinesFindsTheVariant)
         int nr; // of the first row; 0 for none
     };
     const Case cases[] = {
-        {21, 21, "3-7", 3},
-        {22, 21, "3-7", 4},
-        {21, 21, "9", 7},
-        {22, 10, "3-7", 2},
-        {21, 15, "3-7", 1},
-        {21, 99, "3-7", 0},
-        {22, 15, "3-7", 0},
+        {21, 21, "3-7", 3}, {22, 21, "3-7", 4}, {21, 21, "9", 7},   {22, 10, "3-7", 2},
+        {21, 15, "3-7", 1}, {21, 99, "3-7", 0}, {22, 15, "3-7", 0},
     };
     for (const QStringList& sql : {frequencyLookUp, frequencyLookUpTwoLines}) {
         auto q = finderFrequencyQuery(sql);
@@ -133,15 +131,17 @@ TEST_F(StatementTest, FrequencyLookUpInOneOrTwoLinesFindsTheVariant)
 TEST_F(StatementTest, TwoLineStatementRunsJoinedByALineBreak)
 {
     auto q = finderFrequencyQuery(frequencyLookUpTwoLines);
-    EXPECT_EQ(q->statement(), QStringLiteral("select * from czestotl\n where sot = :Isot and C_ozn = :ico and eot = :ieot"));
+    EXPECT_EQ(q->statement(),
+              QStringLiteral("select * from czestotl\n where sot = :Isot and C_ozn = :ico and eot = :ieot"));
 }
 
 TEST_F(StatementTest, FrequencyLookUpReadsEveryDeclaredField)
 {
     auto q = finderFrequencyQuery(frequencyLookUp);
     runFrequency(*q, 21, 21, QStringLiteral("9"));
-    EXPECT_EQ(rows(*q, {QStringLiteral("SOT"), QStringLiteral("NR"), QStringLiteral("C_OZN"), QStringLiteral("CZESTOTL"),
-                        QStringLiteral("KOLOR"), QStringLiteral("EOT")}),
+    EXPECT_EQ(rows(*q,
+                   {QStringLiteral("SOT"), QStringLiteral("NR"), QStringLiteral("C_OZN"), QStringLiteral("CZESTOTL"),
+                    QStringLiteral("KOLOR"), QStringLiteral("EOT")}),
               (std::vector<QStringList>{{QStringLiteral("21"), QStringLiteral("7"), QStringLiteral("21"),
                                          QStringLiteral("2171"), QStringLiteral("różowy"), QStringLiteral("9")}}));
 }
@@ -156,9 +156,9 @@ TEST_F(StatementTest, SectionReviewJoinsTheSectionWithEachFrequencyOfItsCode)
     const ReviewCase cases[] = {
         {"ITA", {2170, 2171, 2172}}, // width-10 "ITA" found; the section repeats
         {"Iz1", {10000}},
-        {"Iz2", {}},                 // a code without a frequency row
-        {"Iz3", {}},                 // a blank code
-        {"Brak", {}},                // no such section
+        {"Iz2", {}},  // a code without a frequency row
+        {"Iz3", {}},  // a blank code
+        {"Brak", {}}, // no such section
         {"IT", {}},
     };
     auto q = reviewQuery();
@@ -179,16 +179,16 @@ TEST_F(StatementTest, SectionReviewFirstRowHoldsTheWholeSectionRow)
 {
     auto q = reviewQuery();
     runReview(*q, QStringLiteral("ITA"));
-    const QStringList names = {
-        QStringLiteral("ODCINEK"), QStringLiteral("SOT"), QStringLiteral("IL_ODB"), QStringLiteral("DLUGOSC"),
-        QStringLiteral("UWAGI"), QStringLiteral("OD_GR1"), QStringLiteral("U_GR1"), QStringLiteral("G_Z1"),
-        QStringLiteral("OD_GR2"), QStringLiteral("OD_GR3"), QStringLiteral("E1"), QStringLiteral("E2"),
-        QStringLiteral("E3"), QStringLiteral("CZEST"), QStringLiteral("NAD_EOT")};
+    const QStringList names = {QStringLiteral("ODCINEK"), QStringLiteral("SOT"),   QStringLiteral("IL_ODB"),
+                               QStringLiteral("DLUGOSC"), QStringLiteral("UWAGI"), QStringLiteral("OD_GR1"),
+                               QStringLiteral("U_GR1"),   QStringLiteral("G_Z1"),  QStringLiteral("OD_GR2"),
+                               QStringLiteral("OD_GR3"),  QStringLiteral("E1"),    QStringLiteral("E2"),
+                               QStringLiteral("E3"),      QStringLiteral("CZEST"), QStringLiteral("NAD_EOT")};
     EXPECT_EQ(rows(*q, names).front(),
               (QStringList{QStringLiteral("ITA"), QStringLiteral("21"), QStringLiteral("2"), QStringLiteral("1250"),
                            QStringLiteral("przy nastawni"), QStringLiteral("Iz1"), QStringLiteral("<"),
-                           QStringLiteral(">"), QStringLiteral("Ł2"), QString(), QStringLiteral("510210"), QStringLiteral("318801"),
-                           QString(), QStringLiteral("21"), QStringLiteral("5")}));
+                           QStringLiteral(">"), QStringLiteral("Ł2"), QString(), QStringLiteral("510210"),
+                           QStringLiteral("318801"), QString(), QStringLiteral("21"), QStringLiteral("5")}));
     EXPECT_EQ(q->fieldByName(QStringLiteral("SOT"))->asInteger(), 21);
 }
 
@@ -399,10 +399,9 @@ TEST_F(StatementTest, TableReplacedOnDiskIsReadAnew)
     runMer(*q, 21, QStringLiteral("N"), QStringLiteral("3-7"));
     ASSERT_EQ(q->fieldByName(QStringLiteral("TYP"))->asInteger(), 11702);
     // Another layout: the columns in another order, one more of them.
-    testing_support::writeTable(dir.file(QStringLiteral("MER.DBF")),
-                                QStringLiteral("UWAGI C 20; EOT C 3; R C 1; KOD C 4; TYP N 6; SOT N 2"),
-                                {{QStringLiteral("nowy"), QStringLiteral("3-7"), QStringLiteral("N"), QStringLiteral("x"),
-                                  12001, 21}});
+    testing_support::writeTable(
+        dir.file(QStringLiteral("MER.DBF")), QStringLiteral("UWAGI C 20; EOT C 3; R C 1; KOD C 4; TYP N 6; SOT N 2"),
+        {{QStringLiteral("nowy"), QStringLiteral("3-7"), QStringLiteral("N"), QStringLiteral("x"), 12001, 21}});
     runMer(*q, 21, QStringLiteral("N"), QStringLiteral("3-7"));
     EXPECT_EQ(q->fieldByName(QStringLiteral("TYP"))->asInteger(), 12001);
 }

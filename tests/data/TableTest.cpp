@@ -56,7 +56,8 @@ QStringList stored(const testing_support::TempDir& dir)
     for (quint32 r = 0; r < file->recordCount(); ++r) {
         file->readRecord(r, record);
         QString row = data::DbfFile::isDeleted(record.constData()) ? QStringLiteral("*") : QString();
-        row += file->value(record.constData(), 0, r).toString() + QLatin1Char(' ') + file->value(record.constData(), 1, r).toString();
+        row += file->value(record.constData(), 0, r).toString() + QLatin1Char(' ')
+            + file->value(record.constData(), 1, r).toString();
         out << row;
     }
     return out;
@@ -95,31 +96,54 @@ TEST_P(Movement, BeginAndEndAsTheNavigatorNeedsThem)
     for (const Step& s : GetParam().steps) {
         SCOPED_TRACE("step " + std::to_string(++n) + ": " + s.move);
         const std::string move = s.move;
-        if (move == "open") t->open();
-        else if (move == "first") t->first();
-        else if (move == "prior") t->prior();
-        else if (move == "next") t->next();
-        else if (move == "last") t->last();
+        if (move == "open")
+            t->open();
+        else if (move == "first")
+            t->first();
+        else if (move == "prior")
+            t->prior();
+        else if (move == "next")
+            t->next();
+        else if (move == "last")
+            t->last();
         EXPECT_EQ(name(*t), QString::fromLatin1(s.at));
         EXPECT_EQ(t->bof(), s.bof);
         EXPECT_EQ(t->eof(), s.eof);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, Movement, ::testing::Values(
-    // Live rows B, D, E: deleted ones at the start, inside and at the end.
-    MoveCase{"three_rows", {0, 2, 5}, {
-        {"open", "B", true, false}, {"prior", "B", true, false}, {"next", "D", false, false},
-        {"next", "E", false, false}, {"next", "E", false, true}, {"next", "E", false, true},
-        {"prior", "D", false, false}, {"prior", "B", false, false}, {"prior", "B", true, false},
-        {"last", "E", false, true}, {"prior", "D", false, false}, {"first", "B", true, false}}},
-    MoveCase{"one_row", {0, 1, 2, 4, 5}, {
-        {"open", "D", true, false}, {"next", "D", false, true}, {"prior", "D", true, false},
-        {"last", "D", false, true}, {"first", "D", true, false}}},
-    MoveCase{"no_row", {0, 1, 2, 3, 4, 5}, {
-        {"open", "", true, true}, {"next", "", true, true}, {"prior", "", true, true},
-        {"last", "", true, true}, {"first", "", true, true}}}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Tables, Movement,
+                         ::testing::Values(
+                             // Live rows B, D, E: deleted ones at the start, inside and at the end.
+                             MoveCase{"three_rows",
+                                      {0, 2, 5},
+                                      {{"open", "B", true, false},
+                                       {"prior", "B", true, false},
+                                       {"next", "D", false, false},
+                                       {"next", "E", false, false},
+                                       {"next", "E", false, true},
+                                       {"next", "E", false, true},
+                                       {"prior", "D", false, false},
+                                       {"prior", "B", false, false},
+                                       {"prior", "B", true, false},
+                                       {"last", "E", false, true},
+                                       {"prior", "D", false, false},
+                                       {"first", "B", true, false}}},
+                             MoveCase{"one_row",
+                                      {0, 1, 2, 4, 5},
+                                      {{"open", "D", true, false},
+                                       {"next", "D", false, true},
+                                       {"prior", "D", true, false},
+                                       {"last", "D", false, true},
+                                       {"first", "D", true, false}}},
+                             MoveCase{"no_row",
+                                      {0, 1, 2, 3, 4, 5},
+                                      {{"open", "", true, true},
+                                       {"next", "", true, true},
+                                       {"prior", "", true, true},
+                                       {"last", "", true, true},
+                                       {"first", "", true, true}}}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 class TableTest : public ::testing::Test {
 protected:
@@ -178,7 +202,8 @@ TEST_F(TableTest, ReadOnlyChangesOnlyWhileClosed)
     auto t = listTable();
     t->open();
     EXPECT_TRUE(t->canModify());
-    EXPECT_EQ(failureOf([&] { t->setReadOnly(true); }), QStringLiteral("Cannot perform this operation on an open dataset"));
+    EXPECT_EQ(failureOf([&] { t->setReadOnly(true); }),
+              QStringLiteral("Cannot perform this operation on an open dataset"));
     EXPECT_FALSE(t->readOnly());
     EXPECT_TRUE(t->isActive());
 
@@ -187,7 +212,8 @@ TEST_F(TableTest, ReadOnlyChangesOnlyWhileClosed)
     t->setReadOnly(true);
     t->open();
     EXPECT_FALSE(t->canModify());
-    EXPECT_EQ(failureOf([&] { t->setReadOnly(false); }), QStringLiteral("Cannot perform this operation on an open dataset"));
+    EXPECT_EQ(failureOf([&] { t->setReadOnly(false); }),
+              QStringLiteral("Cannot perform this operation on an open dataset"));
     EXPECT_TRUE(t->readOnly());
     t->close();
     t->setReadOnly(false);
@@ -197,7 +223,8 @@ TEST_F(TableTest, ReadOnlyChangesOnlyWhileClosed)
 
 TEST_F(TableTest, ReadOnlyRefusesEveryChangeButRefresh)
 {
-    testing_support::writeOdcinki(dir.path(), {testing_support::section(QStringLiteral("ITA"), QStringLiteral("21"), 21, 5)});
+    testing_support::writeOdcinki(dir.path(),
+                                  {testing_support::section(QStringLiteral("ITA"), QStringLiteral("21"), 21, 5)});
     const QByteArray before = dir.read(QStringLiteral("ODCINKI.DBF"));
     auto t = dataset_test::sectionEntryTable();
     t->open();
@@ -231,8 +258,9 @@ TEST_F(TableTest, EditAndPostWriteTheRowForEveryReader)
     t->post();
     EXPECT_EQ(t->state(), State::Browse);
     EXPECT_EQ(name(*t), QStringLiteral("Dąb"));
-    EXPECT_EQ(stored(dir), (QStringList{QStringLiteral("*A 1"), QStringLiteral("B 2"), QStringLiteral("*C 3"),
-                                        QStringLiteral("Dąb 42"), QStringLiteral("E 5"), QStringLiteral("*F 6")}));
+    EXPECT_EQ(stored(dir),
+              (QStringList{QStringLiteral("*A 1"), QStringLiteral("B 2"), QStringLiteral("*C 3"),
+                           QStringLiteral("Dąb 42"), QStringLiteral("E 5"), QStringLiteral("*F 6")}));
     EXPECT_EQ(data::DbfFile::open(dir.file(kList))->languageDriver(), 0xC8);
     EXPECT_DOUBLE_EQ(t->fieldByName(QStringLiteral("E"))->value().toDouble(), 7.3); // one decimal in the file
 }
@@ -326,8 +354,9 @@ TEST_F(TableTest, DeleteMarksTheRecordAndMovesOn)
     EXPECT_TRUE(t->bof());
     EXPECT_TRUE(t->eof());
     EXPECT_EQ(failureOf([&] { t->remove(); }), QStringLiteral("Cannot perform this operation on an empty dataset"));
-    EXPECT_EQ(stored(dir), (QStringList{QStringLiteral("*A 1"), QStringLiteral("*B 2"), QStringLiteral("*C 3"),
-                                        QStringLiteral("*D 4"), QStringLiteral("*E 5"), QStringLiteral("*F 6")}));
+    EXPECT_EQ(stored(dir),
+              (QStringList{QStringLiteral("*A 1"), QStringLiteral("*B 2"), QStringLiteral("*C 3"),
+                           QStringLiteral("*D 4"), QStringLiteral("*E 5"), QStringLiteral("*F 6")}));
 }
 
 TEST_F(TableTest, ChangeThroughOneDataSetIsSeenByAnother)
@@ -413,7 +442,8 @@ protected:
 TEST_P(TypedText, IsStoredOrRefusedWithTheFieldsMessage)
 {
     const TypedCase& c = GetParam();
-    testing_support::writeTable(dir.file(QStringLiteral("T.DBF")), QStringLiteral("NAZWA C 5; IL N 4; E N 10 2; C_OZN N 2"),
+    testing_support::writeTable(dir.file(QStringLiteral("T.DBF")),
+                                QStringLiteral("NAZWA C 5; IL N 4; E N 10 2; C_OZN N 2"),
                                 {{QStringLiteral("abc"), 7, 1.5, 21}});
     data::Table t;
     t.setTableName(QStringLiteral("T.DBF"));
@@ -434,24 +464,29 @@ TEST_P(TypedText, IsStoredOrRefusedWithTheFieldsMessage)
     EXPECT_EQ(f->asString(), QString::fromUtf8(c.shown).replace(QLatin1Char('.'), QLocale::system().decimalPoint()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TypedText, ::testing::Values(
-    TypedCase{"integer", "IL", "123", "", "123"},
-    TypedCase{"integer_with_sign_and_blanks", "IL", "  -45", "", "-45"},
-    TypedCase{"empty_makes_blank", "IL", "", "", ""},
-    TypedCase{"not_an_integer", "IL", "12a", "'12a' is not a valid integer value for field 'IL'", "7"},
-    TypedCase{"decimal_for_integer", "IL", "1.5", "'1.5' is not a valid integer value for field 'IL'", "7"},
-    TypedCase{"integer_beyond_32_bits", "IL", "99999999999", "'99999999999' is not a valid integer value for field 'IL'", "7"},
-    TypedCase{"above_range", "IL", "40000", "40000 is not a valid value for field 'IL'. The allowed range is -32768 to 32767", "7"},
-    TypedCase{"below_range", "IL", "-32769", "-32769 is not a valid value for field 'IL'. The allowed range is -32768 to 32767", "7"},
-    TypedCase{"label_in_message", "C_OZN", "x", "'x' is not a valid integer value for field 'Symb'", "21"},
-    TypedCase{"label_in_range_message", "C_OZN", "32768", "32768 is not a valid value for field 'Symb'. The allowed range is -32768 to 32767", "21"},
-    TypedCase{"float", "E", "2.25", "", "2.25"},
-    TypedCase{"float_with_exponent", "E", "1e3", "", "1000"},
-    TypedCase{"float_empty_makes_blank", "E", "", "", ""},
-    TypedCase{"not_a_float", "E", "2.5x", "'2.5x' is not a valid floating point value for field 'E'", "1.5"},
-    TypedCase{"two_points", "E", "1.2.3", "'1.2.3' is not a valid floating point value for field 'E'", "1.5"},
-    TypedCase{"text", "NAZWA", "Łąka", "", "Łąka"},
-    TypedCase{"text_cut_to_width", "NAZWA", "Odcinek1", "", "Odcin"}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedText,
+    ::testing::Values(
+        TypedCase{"integer", "IL", "123", "", "123"},
+        TypedCase{"integer_with_sign_and_blanks", "IL", "  -45", "", "-45"},
+        TypedCase{"empty_makes_blank", "IL", "", "", ""},
+        TypedCase{"not_an_integer", "IL", "12a", "'12a' is not a valid integer value for field 'IL'", "7"},
+        TypedCase{"decimal_for_integer", "IL", "1.5", "'1.5' is not a valid integer value for field 'IL'", "7"},
+        TypedCase{"integer_beyond_32_bits", "IL", "99999999999",
+                  "'99999999999' is not a valid integer value for field 'IL'", "7"},
+        TypedCase{"above_range", "IL", "40000",
+                  "40000 is not a valid value for field 'IL'. The allowed range is -32768 to 32767", "7"},
+        TypedCase{"below_range", "IL", "-32769",
+                  "-32769 is not a valid value for field 'IL'. The allowed range is -32768 to 32767", "7"},
+        TypedCase{"label_in_message", "C_OZN", "x", "'x' is not a valid integer value for field 'Symb'", "21"},
+        TypedCase{"label_in_range_message", "C_OZN", "32768",
+                  "32768 is not a valid value for field 'Symb'. The allowed range is -32768 to 32767", "21"},
+        TypedCase{"float", "E", "2.25", "", "2.25"}, TypedCase{"float_with_exponent", "E", "1e3", "", "1000"},
+        TypedCase{"float_empty_makes_blank", "E", "", "", ""},
+        TypedCase{"not_a_float", "E", "2.5x", "'2.5x' is not a valid floating point value for field 'E'", "1.5"},
+        TypedCase{"two_points", "E", "1.2.3", "'1.2.3' is not a valid floating point value for field 'E'", "1.5"},
+        TypedCase{"text", "NAZWA", "Łąka", "", "Łąka"},
+        TypedCase{"text_cut_to_width", "NAZWA", "Odcinek1", "", "Odcin"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // ---- the data source ---------------------------------------------------
@@ -473,8 +508,9 @@ TEST_F(TableTest, DataSourceHearsEveryChangeBeforeTheCallReturns)
     t->fieldByName(QStringLiteral("IL"))->setAsString(QStringLiteral("3"));
     t->post();
     t->close();
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("B"), QStringLiteral("D"), QStringLiteral("D"), QStringLiteral("D"),
-                                 QString()}));
+    EXPECT_EQ(
+        seen,
+        (QStringList{QStringLiteral("B"), QStringLiteral("D"), QStringLiteral("D"), QStringLiteral("D"), QString()}));
     EXPECT_EQ(state.count(), 4); // browse, edit, browse, closed
     EXPECT_EQ(fields, std::vector<data::Field*>{t->fieldByName(QStringLiteral("IL"))});
 }

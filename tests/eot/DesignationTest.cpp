@@ -41,7 +41,7 @@ struct DesignationCase {
     const char* expected;
 };
 
-class Designation : public ::testing::TestWithParam<DesignationCase> {};
+class Designation : public ::testing::TestWithParam<DesignationCase> { };
 
 TEST_P(Designation, ComposesByTheRulesInOrder)
 {
@@ -51,50 +51,37 @@ TEST_P(Designation, ComposesByTheRulesInOrder)
 }
 
 // The worked examples, then the whole outcome table row by row.
-INSTANTIATE_TEST_SUITE_P(WorkedExamplesAndOutcomes, Designation, ::testing::Values(
-    DesignationCase{"3-7", "0", "1860", "8000", "EOT-318800"},
-    DesignationCase{"3-7", "0", "8000", "1860", "EOT-318800"},
-    DesignationCase{"3-7", "0", "12150", "10000", "EOT-310120"},
-    DesignationCase{"3-7", "0", "2470", "0", "EOT-324000"},
-    DesignationCase{"3-7", "0", "2170", "2170", ""},
-    DesignationCase{"3-7", "0", "0", "2470", ""},
-    DesignationCase{"3-7", "10000", "2170", "0", "EOT-510210"},
-    DesignationCase{"3-7", "10000", "2170", "1580", "EOT-510210"},
-    DesignationCase{"3-7", "10000", "10000", "0", ""},
-    DesignationCase{"3-7", "10000", "0", "0", "EOT-6100"},
-    DesignationCase{"3-7", "10000", "0", "2800", "EOT-6100"},
-    DesignationCase{"3-7", "1860", "0", "0", "EOT-7180"},
-    DesignationCase{"3-7", "1860", "2170", "0", ""},
-    DesignationCase{"9", "2170", "0", "0", "EOT-9210"},
-    DesignationCase{"9", "1580", "0", "0", "EOT-9150"},
-    DesignationCase{"9", "8000", "0", "0", ""},
-    DesignationCase{"1", "2800", "0", "0", "EOT-1280"},
-    DesignationCase{"1", "1580", "0", "0", ""},
-    // Outcome table: family "3-7" with no transmitter.
-    DesignationCase{"3-7", "0", "0", "0", ""},
-    DesignationCase{"3-7", "0", "0", "14600", ""},
-    DesignationCase{"3-7", "0", "14600", "0", "EOT-314000"},
-    DesignationCase{"3-7", "0", "1580", "14600", "EOT-315140"},
-    DesignationCase{"3-7", "0", "14600", "1580", "EOT-315140"},
-    DesignationCase{"3-7", "0", "8000", "10000", "EOT-380100"},
-    DesignationCase{"3-7", "0", "12150", "12150", ""},
-    // Transmitters 1 to 5 and 6 to 9 under "3-7".
-    DesignationCase{"3-7", "1580", "0", "0", "EOT-7150"},
-    DesignationCase{"3-7", "2800", "0", "0", "EOT-7280"},
-    DesignationCase{"3-7", "2800", "8000", "0", ""},
-    DesignationCase{"3-7", "8000", "0", "0", "EOT-6800"},
-    DesignationCase{"3-7", "14600", "0", "0", "EOT-6140"},
-    DesignationCase{"3-7", "8000", "14600", "0", "EOT-580140"},
-    DesignationCase{"3-7", "14600", "1580", "0", "EOT-514150"},
-    DesignationCase{"3-7", "8000", "8000", "0", ""},
-    // Family "9" and "1".
-    DesignationCase{"9", "2800", "0", "0", "EOT-9280"},
-    DesignationCase{"9", "14600", "0", "0", ""},
-    DesignationCase{"1", "1860", "0", "0", "EOT-1180"},
-    DesignationCase{"1", "8000", "0", "0", ""},
-    DesignationCase{"1", "12150", "0", "0", ""},
-    DesignationCase{"9", "0", "0", "0", ""},
-    DesignationCase{"1", "0", "0", "0", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamplesAndOutcomes, Designation,
+    ::testing::Values(
+        DesignationCase{"3-7", "0", "1860", "8000", "EOT-318800"},
+        DesignationCase{"3-7", "0", "8000", "1860", "EOT-318800"},
+        DesignationCase{"3-7", "0", "12150", "10000", "EOT-310120"},
+        DesignationCase{"3-7", "0", "2470", "0", "EOT-324000"}, DesignationCase{"3-7", "0", "2170", "2170", ""},
+        DesignationCase{"3-7", "0", "0", "2470", ""}, DesignationCase{"3-7", "10000", "2170", "0", "EOT-510210"},
+        DesignationCase{"3-7", "10000", "2170", "1580", "EOT-510210"},
+        DesignationCase{"3-7", "10000", "10000", "0", ""}, DesignationCase{"3-7", "10000", "0", "0", "EOT-6100"},
+        DesignationCase{"3-7", "10000", "0", "2800", "EOT-6100"}, DesignationCase{"3-7", "1860", "0", "0", "EOT-7180"},
+        DesignationCase{"3-7", "1860", "2170", "0", ""}, DesignationCase{"9", "2170", "0", "0", "EOT-9210"},
+        DesignationCase{"9", "1580", "0", "0", "EOT-9150"}, DesignationCase{"9", "8000", "0", "0", ""},
+        DesignationCase{"1", "2800", "0", "0", "EOT-1280"}, DesignationCase{"1", "1580", "0", "0", ""},
+        // Outcome table: family "3-7" with no transmitter.
+        DesignationCase{"3-7", "0", "0", "0", ""}, DesignationCase{"3-7", "0", "0", "14600", ""},
+        DesignationCase{"3-7", "0", "14600", "0", "EOT-314000"},
+        DesignationCase{"3-7", "0", "1580", "14600", "EOT-315140"},
+        DesignationCase{"3-7", "0", "14600", "1580", "EOT-315140"},
+        DesignationCase{"3-7", "0", "8000", "10000", "EOT-380100"}, DesignationCase{"3-7", "0", "12150", "12150", ""},
+        // Transmitters 1 to 5 and 6 to 9 under "3-7".
+        DesignationCase{"3-7", "1580", "0", "0", "EOT-7150"}, DesignationCase{"3-7", "2800", "0", "0", "EOT-7280"},
+        DesignationCase{"3-7", "2800", "8000", "0", ""}, DesignationCase{"3-7", "8000", "0", "0", "EOT-6800"},
+        DesignationCase{"3-7", "14600", "0", "0", "EOT-6140"},
+        DesignationCase{"3-7", "8000", "14600", "0", "EOT-580140"},
+        DesignationCase{"3-7", "14600", "1580", "0", "EOT-514150"}, DesignationCase{"3-7", "8000", "8000", "0", ""},
+        // Family "9" and "1".
+        DesignationCase{"9", "2800", "0", "0", "EOT-9280"}, DesignationCase{"9", "14600", "0", "0", ""},
+        DesignationCase{"1", "1860", "0", "0", "EOT-1180"}, DesignationCase{"1", "8000", "0", "0", ""},
+        DesignationCase{"1", "12150", "0", "0", ""}, DesignationCase{"9", "0", "0", "0", ""},
+        DesignationCase{"1", "0", "0", "0", ""}));
 
 TEST(Designation, LengthsFollowTheType)
 {

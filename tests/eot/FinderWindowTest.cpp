@@ -1,7 +1,7 @@
+#include "eot/FinderWindow.h"
 #include "app/Shell.h"
 #include "data/Engine.h"
 #include "data/Query.h"
-#include "eot/FinderWindow.h"
 #include "plan/PlanWindow.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Modal.h"
@@ -31,14 +31,15 @@ const QString family37 = QStringLiteral("3-7");
 // (family, class, code), the types per (family, class, role).
 void writeFinderTables(const QString& dir)
 {
-    testing_support::writeMer(dir, {
-        {21, 11702, QStringLiteral("N"), family37, QString()},
-        {22, 11701, QStringLiteral("N"), family37, QString()},
-        {21, 11401, QStringLiteral("O"), family37, QString()},
-        {22, 11403, QStringLiteral("O"), family37, QString()},
-        {21, 11710, QStringLiteral("N"), QStringLiteral("9"), QString()},
-        {21, 11720, QStringLiteral("N"), QStringLiteral("1"), QString()},
-    });
+    testing_support::writeMer(dir,
+                              {
+                                  {21, 11702, QStringLiteral("N"), family37, QString()},
+                                  {22, 11701, QStringLiteral("N"), family37, QString()},
+                                  {21, 11401, QStringLiteral("O"), family37, QString()},
+                                  {22, 11403, QStringLiteral("O"), family37, QString()},
+                                  {21, 11710, QStringLiteral("N"), QStringLiteral("9"), QString()},
+                                  {21, 11720, QStringLiteral("N"), QStringLiteral("1"), QString()},
+                              });
     std::vector<QVariantList> rows;
     const int codes21[] = {15, 18, 21, 24, 28};
     const int codes22[] = {80, 10, 12, 14};
@@ -54,8 +55,8 @@ void writeFinderTables(const QString& dir)
 
 int itemOf(const QString& text)
 {
-    static const QStringList items = {QStringLiteral("0"), QStringLiteral("1580"), QStringLiteral("1860"),
-                                      QStringLiteral("2170"), QStringLiteral("2470"), QStringLiteral("2800"),
+    static const QStringList items = {QStringLiteral("0"),    QStringLiteral("1580"),  QStringLiteral("1860"),
+                                      QStringLiteral("2170"), QStringLiteral("2470"),  QStringLiteral("2800"),
                                       QStringLiteral("8000"), QStringLiteral("10000"), QStringLiteral("12150"),
                                       QStringLiteral("14600")};
     return int(items.indexOf(text));
@@ -351,14 +352,16 @@ class FinderOverDuplicateRows : public FinderWindow {
 protected:
     void writeTables() override
     {
-        testing_support::writeMer(dir.path(), {
-            {21, 11702, QStringLiteral("N"), family37, QString()},
-            {21, 11799, QStringLiteral("N"), family37, QString()},
-        });
-        testing_support::writeCzestotl(dir.path(), {
-            {family37, 21, 2, 18, 1860, QString()},
-            {family37, 21, 9, 18, 1860, QString()},
-        });
+        testing_support::writeMer(dir.path(),
+                                  {
+                                      {21, 11702, QStringLiteral("N"), family37, QString()},
+                                      {21, 11799, QStringLiteral("N"), family37, QString()},
+                                  });
+        testing_support::writeCzestotl(dir.path(),
+                                       {
+                                           {family37, 21, 2, 18, 1860, QString()},
+                                           {family37, 21, 9, 18, 1860, QString()},
+                                       });
     }
 };
 
@@ -372,8 +375,9 @@ TEST_F(FinderOverDuplicateRows, TheFirstMatchingRowIsTaken)
 TEST_F(FinderWindow, AMissingColumnStopsTheLookUpWhereItFails)
 {
     // The module table loses UWAGI, which only device 2's query declares.
-    testing_support::writeTable(dir.file(QStringLiteral("MER.DBF")), QStringLiteral("SOT N 2; TYP N 6; R C 1; EOT C 3"),
-                                {{21, 11401, QStringLiteral("O"), family37}, {22, 11403, QStringLiteral("O"), family37}});
+    testing_support::writeTable(
+        dir.file(QStringLiteral("MER.DBF")), QStringLiteral("SOT N 2; TYP N 6; R C 1; EOT C 3"),
+        {{21, 11401, QStringLiteral("O"), family37}, {22, 11403, QStringLiteral("O"), family37}});
     pick("Ro2", QStringLiteral("8000"));
     pick("Ro1", QStringLiteral("1860"));
     const auto seen = withModals([&] { find(); });
@@ -393,9 +397,9 @@ TEST_F(FinderWindow, LayoutOfTheWindow)
         const char* name;
         QRect geometry;
     } cases[] = {
-        {"Rn", {24, 32, 105, 225}}, {"Ro1", {160, 32, 113, 225}}, {"Ro2", {304, 32, 105, 225}},
-        {"Panel1", {424, 88, 121, 105}}, {"Rt", {8, 8, 105, 89}}, {"Button1", {440, 192, 89, 25}},
-        {"BitBtn1", {440, 64, 81, 25}}, {"Button2", {512, 8, 89, 25}}, {"Edit1", {24, 304, 121, 24}},
+        {"Rn", {24, 32, 105, 225}},      {"Ro1", {160, 32, 113, 225}},   {"Ro2", {304, 32, 105, 225}},
+        {"Panel1", {424, 88, 121, 105}}, {"Rt", {8, 8, 105, 89}},        {"Button1", {440, 192, 89, 25}},
+        {"BitBtn1", {440, 64, 81, 25}},  {"Button2", {512, 8, 89, 25}},  {"Edit1", {24, 304, 121, 24}},
         {"Label2", {186, 281, 119, 16}}, {"Edit2", {184, 304, 121, 24}}, {"Label3", {352, 282, 118, 16}},
         {"Edit3", {352, 304, 121, 24}},
     };
@@ -415,9 +419,10 @@ TEST_F(FinderWindow, LayoutOfTheWindow)
         order.push_back(qobject_cast<QRadioButton*>(w) ? w->parentWidget()->objectName() : w->objectName());
         QTest::keyClick(w, Qt::Key_Tab);
     }
-    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("Rn"), QStringLiteral("Ro1"), QStringLiteral("Ro2"),
-                                           QStringLiteral("Button1"), QStringLiteral("Edit1"), QStringLiteral("Edit2"),
-                                           QStringLiteral("Button2"), QStringLiteral("BitBtn1"), QStringLiteral("Rt")}));
+    EXPECT_EQ(order,
+              (std::vector<QString>{QStringLiteral("Rn"), QStringLiteral("Ro1"), QStringLiteral("Ro2"),
+                                    QStringLiteral("Button1"), QStringLiteral("Edit1"), QStringLiteral("Edit2"),
+                                    QStringLiteral("Button2"), QStringLiteral("BitBtn1"), QStringLiteral("Rt")}));
 }
 
 } // namespace

@@ -32,7 +32,7 @@ struct RoleCase {
     int twoDevices;
 };
 
-class Roles : public ::testing::TestWithParam<RoleCase> {};
+class Roles : public ::testing::TestWithParam<RoleCase> { };
 
 TEST_P(Roles, AssignsDevicesByTheLastRuleThatApplies)
 {
@@ -50,18 +50,19 @@ TEST_P(Roles, AssignsDevicesByTheLastRuleThatApplies)
     EXPECT_EQ(s.twoDevices, c.twoDevices);
 }
 
-INSTANTIATE_TEST_SUITE_P(NetEffect, Roles, ::testing::Values(
-    // Transmitter alone.
-    RoleCase{7, 0, 0, "N", 22, "10", "", -1, "xx", 0},
-    RoleCase{2, 0, 5, "N", 21, "18", "", -1, "xx", 0},
-    // Transmitter and receiver 1 (type 5), class 22 with class 21.
-    RoleCase{7, 3, 0, "N", 22, "10", "O", 21, "21", 1},
-    // One receiver: rules 3, 4 and 5 apply, 5 last; rule 4 has already
-    // written receiver 2's class and code, rule 5 only drops the role.
-    RoleCase{0, 4, 0, "O", 21, "24", "", 21, "00", 0},
-    // Two receivers, in the order of the groups, not of the designation.
-    RoleCase{0, 6, 2, "O", 22, "80", "O", 21, "18", 1},
-    // Only receiver 2: no rule applies.
-    RoleCase{0, 0, 4, "", 0, "", "", -1, "xx", 0}));
+INSTANTIATE_TEST_SUITE_P(NetEffect, Roles,
+                         ::testing::Values(
+                             // Transmitter alone.
+                             RoleCase{7, 0, 0, "N", 22, "10", "", -1, "xx", 0},
+                             RoleCase{2, 0, 5, "N", 21, "18", "", -1, "xx", 0},
+                             // Transmitter and receiver 1 (type 5), class 22 with class 21.
+                             RoleCase{7, 3, 0, "N", 22, "10", "O", 21, "21", 1},
+                             // One receiver: rules 3, 4 and 5 apply, 5 last; rule 4 has already
+                             // written receiver 2's class and code, rule 5 only drops the role.
+                             RoleCase{0, 4, 0, "O", 21, "24", "", 21, "00", 0},
+                             // Two receivers, in the order of the groups, not of the designation.
+                             RoleCase{0, 6, 2, "O", 22, "80", "O", 21, "18", 1},
+                             // Only receiver 2: no rule applies.
+                             RoleCase{0, 0, 4, "", 0, "", "", -1, "xx", 0}));
 
 } // namespace

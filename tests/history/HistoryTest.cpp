@@ -21,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 using data::FieldKind;
@@ -33,8 +32,8 @@ const QString kTable = QStringLiteral("TABELA.DBF");
 
 // The history's columns, KIEDY left out: it is the moment of the test.
 const std::vector<entry_test::Column> historyColumns = {
-    {"KTO", FieldKind::Text, 32},    {"HOST", FieldKind::Text, 64}, {"TABELA", FieldKind::Text, 12},
-    {"REKORD", FieldKind::Float},    {"POLE", FieldKind::Text, 10}, {"BYLO", FieldKind::Text, 100},
+    {"KTO", FieldKind::Text, 32},   {"HOST", FieldKind::Text, 64}, {"TABELA", FieldKind::Text, 12},
+    {"REKORD", FieldKind::Float},   {"POLE", FieldKind::Text, 10}, {"BYLO", FieldKind::Text, 100},
     {"JEST", FieldKind::Text, 100},
 };
 
@@ -72,10 +71,11 @@ protected:
     }
     QStringList rowsOfTable() const
     {
-        return entry_test::rowsByDataSet(dir.file(kTable), {{"NAZWA", FieldKind::Text, 10},
-                                                            {"ILE", FieldKind::SmallInt},
-                                                            {"DL", FieldKind::Float},
-                                                            {"UWAGI", FieldKind::Text, 20}});
+        return entry_test::rowsByDataSet(dir.file(kTable),
+                                         {{"NAZWA", FieldKind::Text, 10},
+                                          {"ILE", FieldKind::SmallInt},
+                                          {"DL", FieldKind::Float},
+                                          {"UWAGI", FieldKind::Text, 20}});
     }
     void editFirst(const QString& field, const QVariant& value)
     {
@@ -106,13 +106,15 @@ TEST(HistoryRows, OnePerChangedFieldOfAnEditEveryFieldOfAnInsertOrDelete)
     const auto rows = [&](Kind kind, const QByteArray& before, const QByteArray& after) {
         QStringList out;
         for (const HistoryRow& r : HistoryRow::of({kind, *file, 4, before, after}, author, when))
-            out << QStringList{r.when, r.user, r.host, r.table, QString::number(r.record), r.field, r.before, r.after}.join(QLatin1Char('|'));
+            out << QStringList{r.when, r.user, r.host, r.table, QString::number(r.record), r.field, r.before, r.after}
+                       .join(QLatin1Char('|'));
         return out;
     };
     const QString head = QStringLiteral("2025-03-01T10:15:00+01:00|jan|stacja1|TABELA.DBF|5|");
-    EXPECT_EQ(rows(Kind::Edit, was, now), QStringList({head + QStringLiteral("ILE|2|3"), head + QStringLiteral("DL|") +
-                                                                                       data::Field::displayText(FieldKind::Float, 96.5) +
-                                                                                       QStringLiteral("|")}));
+    EXPECT_EQ(rows(Kind::Edit, was, now),
+              QStringList({head + QStringLiteral("ILE|2|3"),
+                           head + QStringLiteral("DL|") + data::Field::displayText(FieldKind::Float, 96.5)
+                               + QStringLiteral("|")}));
     EXPECT_EQ(rows(Kind::Edit, was, was), QStringList());
     EXPECT_EQ(rows(Kind::Insert, {}, now).size(), 4);
     EXPECT_EQ(rows(Kind::Insert, {}, now).front(), head + QStringLiteral("NAZWA||Iz1"));
@@ -135,18 +137,19 @@ TEST_F(History, PostsInsertsAndDeletesAreRecordedAsTheWindowsShowThem)
 
     const QString w = who();
     const QString dl2 = data::Field::displayText(FieldKind::Float, 104.0);
-    EXPECT_EQ(recorded(), QStringList({
-                              w + QStringLiteral("TABELA.DBF|1|ILE|2|3"),
-                              w + QStringLiteral("TABELA.DBF|1|UWAGI|rozjazd|Zażółć gęślą"),
-                              w + QStringLiteral("TABELA.DBF|3|NAZWA||Iz3"),
-                              w + QStringLiteral("TABELA.DBF|3|ILE||"),
-                              w + QStringLiteral("TABELA.DBF|3|DL||"),
-                              w + QStringLiteral("TABELA.DBF|3|UWAGI||"),
-                              w + QStringLiteral("TABELA.DBF|2|NAZWA|Iz2|"),
-                              w + QStringLiteral("TABELA.DBF|2|ILE|1|"),
-                              w + QStringLiteral("TABELA.DBF|2|DL|") + dl2 + QStringLiteral("|"),
-                              w + QStringLiteral("TABELA.DBF|2|UWAGI||"),
-                          }));
+    EXPECT_EQ(recorded(),
+              QStringList({
+                  w + QStringLiteral("TABELA.DBF|1|ILE|2|3"),
+                  w + QStringLiteral("TABELA.DBF|1|UWAGI|rozjazd|Zażółć gęślą"),
+                  w + QStringLiteral("TABELA.DBF|3|NAZWA||Iz3"),
+                  w + QStringLiteral("TABELA.DBF|3|ILE||"),
+                  w + QStringLiteral("TABELA.DBF|3|DL||"),
+                  w + QStringLiteral("TABELA.DBF|3|UWAGI||"),
+                  w + QStringLiteral("TABELA.DBF|2|NAZWA|Iz2|"),
+                  w + QStringLiteral("TABELA.DBF|2|ILE|1|"),
+                  w + QStringLiteral("TABELA.DBF|2|DL|") + dl2 + QStringLiteral("|"),
+                  w + QStringLiteral("TABELA.DBF|2|UWAGI||"),
+              }));
     EXPECT_EQ(entry_test::rowsByDbfread(historyPath(), historyColumns), recorded()) << "read by python3-dbfread";
 
     const auto file = data::DbfFile::open(historyPath());
@@ -154,8 +157,9 @@ TEST_F(History, PostsInsertsAndDeletesAreRecordedAsTheWindowsShowThem)
     QStringList layout;
     for (const data::DbfField& f : file->fields())
         layout << QStringLiteral("%1 %2 %3").arg(f.name, QString(QLatin1Char(f.type))).arg(f.width);
-    EXPECT_EQ(layout, QStringList({"KIEDY C 25", "KTO C 32", "HOST C 64", "TABELA C 12", "REKORD N 10", "POLE C 10",
-                                   "BYLO C 100", "JEST C 100"}));
+    EXPECT_EQ(layout,
+              QStringList({"KIEDY C 25", "KTO C 32", "HOST C 64", "TABELA C 12", "REKORD N 10", "POLE C 10",
+                           "BYLO C 100", "JEST C 100"}));
     QVariant when;
     data::DbfFile::Scanner scan(*file);
     file->valueInto(scan.next(), 0, when, 0);
@@ -270,7 +274,8 @@ TEST_F(History, OfAnotherLayoutIsNotWrittenInto)
         table->post();
         FAIL() << "the post gave no failure";
     } catch (const data::Failure& f) {
-        EXPECT_TRUE(f.message().endsWith(QStringLiteral("Field 'KTO' not found\nFile: HISTORIA.DBF"))) << f.message().toStdString();
+        EXPECT_TRUE(f.message().endsWith(QStringLiteral("Field 'KTO' not found\nFile: HISTORIA.DBF")))
+            << f.message().toStdString();
     }
     EXPECT_EQ(dir.read(QStringLiteral("HISTORIA.DBF")), before);
     EXPECT_EQ(rowsOfTable().front(), QStringLiteral("Iz1|7|96.5|rozjazd"));

@@ -11,8 +11,8 @@
 #include "data/Failure.h"
 #include "data/Table.h"
 #include "plan/PlanWindow.h"
-#include "sections/SectionEntryWindow.h"
 #include "sections/ReviewWindow.h"
+#include "sections/SectionEntryWindow.h"
 #include "tests/support/Modal.h"
 #include "tests/support/Station.h"
 #include "tests/support/TempDir.h"
@@ -130,7 +130,7 @@ public:
     AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
 
 private:
-    struct rlimit saved_ {};
+    struct rlimit saved_ { };
 };
 
 struct HostileCase {
@@ -211,14 +211,18 @@ TEST(HostileFile, EachGivesItsMessageAndNothingIsReadOrAllocatedBeyondTheFile)
              EXPECT_EQ(reviewedSection(shell), QStringLiteral("ITA"));
              EXPECT_TRUE(shell.reviewWindow()->isVisible());
          }},
-        {"a zero-length table", [](const TempDir& dir) { dir.write(QStringLiteral("ODCINKI.DBF"), QByteArray()); },
-         applicationError("EDBEngineError: Not a dBase table: the file is empty.\nFile: ODCINKI.DBF."), {}},
+        {"a zero-length table",
+         [](const TempDir& dir) { dir.write(QStringLiteral("ODCINKI.DBF"), QByteArray()); },
+         applicationError("EDBEngineError: Not a dBase table: the file is empty.\nFile: ODCINKI.DBF."),
+         {}},
         // MER.DBF: five fields, the header cut to the room of four.
-        {"a field list running past the header", changed("MER.DBF", [](QByteArray& b) { putLe16(b, 8, 32 + 4 * 32 + 1); }),
+        {"a field list running past the header",
+         changed("MER.DBF", [](QByteArray& b) { putLe16(b, 8, 32 + 4 * 32 + 1); }),
          applicationError("EDBEngineError: Corrupt table header: the field list runs past the header length 161.\n"
                           "File: MER.DBF."),
          {}},
-        {"a record length that disagrees with the fields", changed("CZESTOTL.DBF", [](QByteArray& b) { putLe16(b, 10, 40); }),
+        {"a record length that disagrees with the fields",
+         changed("CZESTOTL.DBF", [](QByteArray& b) { putLe16(b, 10, 40); }),
          applicationError("EDBEngineError: Corrupt table header: the record length 40 does not match the fields (36).\n"
                           "File: CZESTOTL.DBF."),
          {}},

@@ -14,7 +14,6 @@
 
 #include <string>
 
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,7 +25,7 @@ struct Outcome {
 };
 
 Outcome run(const QString& program, const QStringList& args,
-        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -53,9 +52,9 @@ QString packageFile()
 // The run-time files of a station, as the program names them.
 QStringList stationFiles()
 {
-    QStringList names = {QStringLiteral("MER.DBF"),  QStringLiteral("CZESTOTL.DBF"), QStringLiteral("CZESTOTL.MDX"),
-                         QStringLiteral("ODCINKI.DBF"), QStringLiteral("kzn1.bmp"),  QStringLiteral("kzn.bmp"),
-                         QStringLiteral("Spis.Txt"), QStringLiteral("Tspis.Txt")};
+    QStringList names = {QStringLiteral("MER.DBF"),     QStringLiteral("CZESTOTL.DBF"), QStringLiteral("CZESTOTL.MDX"),
+                         QStringLiteral("ODCINKI.DBF"), QStringLiteral("kzn1.bmp"),     QStringLiteral("kzn.bmp"),
+                         QStringLiteral("Spis.Txt"),    QStringLiteral("Tspis.Txt")};
     for (int page = 1; page <= 20; ++page)
         names << QStringLiteral("U%1.txt").arg(page) << QStringLiteral("Dte%1.txt").arg(page);
     return names;
@@ -202,10 +201,10 @@ TEST_F(DebianPackage, StartsOnACopyOfTheExampleStationShowingOnlyThePlan)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
         const Outcome r = run(QStringLiteral("xvfb-run"),
-                          {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                           QStringLiteral("sh"), QStringLiteral(OBW_PACKAGE_TEST_DIR "/seen-on-screen.sh"),
-                           QStringLiteral("Plan stacji"), QStringLiteral("30"), QStringLiteral("-"), launcher()},
-                          env);
+                              {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
+                               QStringLiteral("sh"), QStringLiteral(OBW_PACKAGE_TEST_DIR "/seen-on-screen.sh"),
+                               QStringLiteral("Plan stacji"), QStringLiteral("30"), QStringLiteral("-"), launcher()},
+                              env);
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         const QStringList seen = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QStringList windows;
@@ -228,16 +227,17 @@ TEST_F(DebianPackage, StartsOnACopyOfTheExampleStationShowingOnlyThePlan)
 
 struct Choice {
     const char* what;
-    bool variable;          // OBWODNIK_STATION names the "variable" folder
-    const char* fileText;   // the administrator's file, %1 for the "shared" folder; null: no file
-    bool copyExists;        // the user already has a copy, holding one file of theirs
-    const char* chosen;     // "variable", "shared" or "copy"
+    bool variable;        // OBWODNIK_STATION names the "variable" folder
+    const char* fileText; // the administrator's file, %1 for the "shared" folder; null: no file
+    bool copyExists;      // the user already has a copy, holding one file of theirs
+    const char* chosen;   // "variable", "shared" or "copy"
 };
 
 const Choice choices[] = {
     {"nothing configured: the user's own copy", false, nullptr, false, "copy"},
     {"an existing copy is used as it is", false, nullptr, true, "copy"},
-    {"the administrator's folder, comments and blanks passed over", false, "# where the tables are\n\n   %1  \n/elsewhere\n", false, "shared"},
+    {"the administrator's folder, comments and blanks passed over", false,
+     "# where the tables are\n\n   %1  \n/elsewhere\n", false, "shared"},
     {"the variable before the administrator's folder", true, "%1\n", false, "variable"},
     {"a file of comments only: the user's copy", false, "# none yet\n", true, "copy"},
 };
@@ -247,7 +247,7 @@ void PrintTo(const Choice& c, std::ostream* os)
     *os << c.what;
 }
 
-class LauncherChoice : public DebianPackage, public ::testing::WithParamInterface<Choice> {};
+class LauncherChoice : public DebianPackage, public ::testing::WithParamInterface<Choice> { };
 
 // The folder the launcher starts the program in: the program's own
 // working directory, read once it runs.
@@ -301,15 +301,17 @@ TEST_P(LauncherChoice, StartsTheProgramInTheChosenFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, LauncherChoice, ::testing::ValuesIn(choices),
-                         [](const testing::TestParamInfo<Choice>& info) { return "case" + std::to_string(info.index); });
+                         [](const testing::TestParamInfo<Choice>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
 
 // The installed check on the installed example station, which no user can
 // write: the station's one note (family 1 has no module), no error.
 TEST_F(DebianPackage, CheckFindsNoErrorInTheExampleStation)
 {
     install();
-    const Outcome r = run(root(QStringLiteral("/usr/bin/obwodnik-check")), {root(QStringLiteral("/usr/share/obwodnik/station"))},
-                          session());
+    const Outcome r = run(root(QStringLiteral("/usr/bin/obwodnik-check")),
+                          {root(QStringLiteral("/usr/share/obwodnik/station"))}, session());
     EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.endsWith(QStringLiteral("Podsumowanie: 0 błędów, 1 uwaga.\n"))) << r.out.toStdString();
     const Outcome help = run(root(QStringLiteral("/usr/bin/obwodnik-check")), {QStringLiteral("--help")}, session());

@@ -57,8 +57,7 @@ TEST(MainIcon, IconCarriesEverySize)
     for (int size : MainIcon::sizes()) {
         SCOPED_TRACE(size);
         EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
-        EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
-                  MainIcon::image(size));
+        EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32), MainIcon::image(size));
     }
 }
 

@@ -1,5 +1,5 @@
-#include "app/Shell.h"
 #include "plan/PlanWindow.h"
+#include "app/Shell.h"
 #include "sections/ReviewWindow.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Modal.h"

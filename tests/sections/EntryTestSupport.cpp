@@ -24,7 +24,9 @@ testing_support::Responder typeCode(const QString& code, CloseBy how)
         auto* box = modal->findChild<QLineEdit*>(QStringLiteral("Password"));
         typeText(box, code);
         switch (how) {
-        case CloseBy::Ok: QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton); break;
+        case CloseBy::Ok:
+            QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+            break;
         case CloseBy::Enter: QTest::keyClick(box, Qt::Key_Return); break;
         case CloseBy::Cancel:
             QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("CancelBtn")), Qt::LeftButton);

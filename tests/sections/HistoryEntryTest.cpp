@@ -6,8 +6,8 @@
 #include "eot/FinderWindow.h"
 #include "history/Author.h"
 #include "plan/PlanWindow.h"
-#include "sections/SectionEntryWindow.h"
 #include "sections/ProgrammerEntryWindow.h"
+#include "sections/SectionEntryWindow.h"
 #include "tests/sections/EntryTestSupport.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Station.h"
@@ -32,8 +32,9 @@ using testing_support::withModals;
 using Nav = ui::NavigatorButton;
 
 const std::vector<entry_test::Column> historyColumns = {
-    {"KTO", FieldKind::Text, 32}, {"HOST", FieldKind::Text, 64}, {"TABELA", FieldKind::Text, 12}, {"REKORD", FieldKind::Float},
-    {"POLE", FieldKind::Text, 10}, {"BYLO", FieldKind::Text, 100}, {"JEST", FieldKind::Text, 100},
+    {"KTO", FieldKind::Text, 32},   {"HOST", FieldKind::Text, 64}, {"TABELA", FieldKind::Text, 12},
+    {"REKORD", FieldKind::Float},   {"POLE", FieldKind::Text, 10}, {"BYLO", FieldKind::Text, 100},
+    {"JEST", FieldKind::Text, 100},
 };
 
 class EntryHistory : public ::testing::Test {
@@ -48,15 +49,21 @@ protected:
     sections::SectionEntryWindow* sectionEntry()
     {
         sections::SectionEntryWindow* window = shell->sectionEntryWindow();
-        testing_support::chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("Przegląd odc.")});
+        testing_support::chooseMenu(shell->planWindow(),
+                                    {QStringLiteral("TABLICE    "), QStringLiteral("Przegląd odc.")});
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
         const auto seen = withModals(
-            [&] { testing_support::chooseMenu(window, {QStringLiteral("Dla programisty"), QStringLiteral("Wpis")}); },
+            [&] {
+                testing_support::chooseMenu(window, {QStringLiteral("Dla programisty"), QStringLiteral("Wpis")});
+            },
             entry_test::typeCode(QStringLiteral("mewakul")));
         EXPECT_EQ(seen.size(), 1u);
         return window;
     }
-    static ui::DbEdit* box(QWidget* window, const char* name) { return window->findChild<ui::DbEdit*>(QString::fromLatin1(name)); }
+    static ui::DbEdit* box(QWidget* window, const char* name)
+    {
+        return window->findChild<ui::DbEdit*>(QString::fromLatin1(name));
+    }
     static void type(QWidget* window, const char* name, const QString& text)
     {
         ui::DbEdit* b = box(window, name);
@@ -64,8 +71,8 @@ protected:
         QTest::keyClick(b, Qt::Key_A, Qt::ControlModifier);
         entry_test::typeText(b, text);
     }
-    static std::vector<testing_support::SeenModal> press(QWidget* window, Nav which,
-                                                         const testing_support::Responder& respond = testing_support::answerDefault)
+    static std::vector<testing_support::SeenModal>
+    press(QWidget* window, Nav which, const testing_support::Responder& respond = testing_support::answerDefault)
     {
         auto* button = window->findChild<ui::DbNavigator*>(QStringLiteral("DBNavigator"))->button(which);
         return withModals([&] { click(button); }, respond);
@@ -92,7 +99,8 @@ TEST_F(EntryHistory, SectionEditsInsertsAndDeletesAreRecorded)
     const QString was = box(window, "EditUWAGI")->text();
     type(window, "EditUWAGI", QStringLiteral("Zażółć"));
     EXPECT_TRUE(press(window, Nav::Post).empty());
-    EXPECT_EQ(recorded(), QStringList({who() + QStringLiteral("ODCINKI.DBF|1|UWAGI|") + was + QStringLiteral("|Zażółć")}));
+    EXPECT_EQ(recorded(),
+              QStringList({who() + QStringLiteral("ODCINKI.DBF|1|UWAGI|") + was + QStringLiteral("|Zażółć")}));
 
     EXPECT_TRUE(press(window, Nav::Insert).empty());
     type(window, "EditODCINEK", QStringLiteral("Iz99"));
@@ -116,8 +124,12 @@ TEST_F(EntryHistory, SectionEditsInsertsAndDeletesAreRecorded)
 TEST_F(EntryHistory, ProgrammersGridChangesAreRecorded)
 {
     testing_support::chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
-    withModals([&] { testing_support::chooseMenu(shell->finderWindow(), {QStringLiteral("Dla programisty"), QStringLiteral("Wpis")}); },
-               entry_test::typeCode(QStringLiteral("736294")));
+    withModals(
+        [&] {
+            testing_support::chooseMenu(shell->finderWindow(),
+                                        {QStringLiteral("Dla programisty"), QStringLiteral("Wpis")});
+        },
+        entry_test::typeCode(QStringLiteral("736294")));
     sections::ProgrammerEntryWindow* window = shell->programmerEntryWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     data::Table* modules = window->modules();
@@ -149,12 +161,14 @@ TEST_F(EntryHistory, HistoryThatCannotBeWrittenIsSaidAndTheChangeStays)
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].objectName, QStringLiteral("failureBox"));
     EXPECT_EQ(seen[0].icon, QMessageBox::Critical);
-    EXPECT_TRUE(seen[0].text.startsWith(QStringLiteral("Zmiana w tabeli ODCINKI.DBF została zapisana, ale nie udało się jej "
-                                                       "zapisać w historii zmian HISTORIA.DBF:\n")))
+    EXPECT_TRUE(
+        seen[0].text.startsWith(QStringLiteral("Zmiana w tabeli ODCINKI.DBF została zapisana, ale nie udało się jej "
+                                               "zapisać w historii zmian HISTORIA.DBF:\n")))
         << seen[0].text.toStdString();
     EXPECT_EQ(window->table()->state(), data::DataSet::State::Browse);
     EXPECT_EQ(box(window, "EditUWAGI")->text(), QStringLiteral("zapisane"));
-    const QStringList rows = entry_test::rowsByDataSet(dir.file(QStringLiteral("ODCINKI.DBF")), {{"UWAGI", FieldKind::Text, 50}});
+    const QStringList rows =
+        entry_test::rowsByDataSet(dir.file(QStringLiteral("ODCINKI.DBF")), {{"UWAGI", FieldKind::Text, 50}});
     EXPECT_EQ(rows.value(0), QStringLiteral("zapisane"));
 }
 

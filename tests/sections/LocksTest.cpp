@@ -2,9 +2,9 @@
 #include "data/Table.h"
 #include "eot/FinderWindow.h"
 #include "plan/PlanWindow.h"
-#include "sections/SectionEntryWindow.h"
 #include "sections/AccessCodeDialog.h"
 #include "sections/ProgrammerEntryWindow.h"
+#include "sections/SectionEntryWindow.h"
 #include "tests/sections/EntryTestSupport.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Station.h"
@@ -39,7 +39,8 @@ int captionRoom(const QString& caption)
 {
     QFont bold = QApplication::font();
     bold.setBold(true);
-    return QFontMetrics(bold).horizontalAdvance(caption) + 4 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return QFontMetrics(bold).horizontalAdvance(caption)
+        + 4 * QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
 }
 
 class Locks : public ::testing::Test {
@@ -47,18 +48,20 @@ protected:
     void SetUp() override
     {
         testing_support::writeStation(dir.path());
-        testing_support::writeOdcinki(dir.path(), {
-            testing_support::section(QStringLiteral("A1"), QStringLiteral("21"), 15, 5),
-            testing_support::section(QStringLiteral("A2"), QStringLiteral("22"), 10, 3),
-            testing_support::section(QStringLiteral("A3"), QStringLiteral("21"), 21, 9),
-        });
+        testing_support::writeOdcinki(dir.path(),
+                                      {
+                                          testing_support::section(QStringLiteral("A1"), QStringLiteral("21"), 15, 5),
+                                          testing_support::section(QStringLiteral("A2"), QStringLiteral("22"), 10, 3),
+                                          testing_support::section(QStringLiteral("A3"), QStringLiteral("21"), 21, 9),
+                                      });
         shell = std::make_unique<app::Shell>();
         shell->start();
     }
 
     void showSectionEntry()
     {
-        testing_support::chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("Przegląd odc.")});
+        testing_support::chooseMenu(shell->planWindow(),
+                                    {QStringLiteral("TABLICE    "), QStringLiteral("Przegląd odc.")});
         ASSERT_TRUE(shell->sectionEntryWindow()->isVisible());
     }
     void showFinder()
@@ -72,8 +75,11 @@ protected:
     {
         QMainWindow* window = lock == Lock::Section ? static_cast<QMainWindow*>(shell->sectionEntryWindow())
                                                     : static_cast<QMainWindow*>(shell->finderWindow());
-        return withModals([&] { testing_support::chooseMenu(window, {QStringLiteral("Dla programisty"), QStringLiteral("Wpis")}); },
-                          respond);
+        return withModals(
+            [&] {
+                testing_support::chooseMenu(window, {QStringLiteral("Dla programisty"), QStringLiteral("Wpis")});
+            },
+            respond);
     }
 
     bool sectionWritable() const { return shell->sectionEntryWindow()->table()->canModify(); }
@@ -124,7 +130,7 @@ const LockCase lockCases[] = {
     {"ProgrammerWrongThenEsc", Lock::Programmer, "000000", CloseBy::Esc, false},
 };
 
-class LockMatrix : public Locks, public ::testing::WithParamInterface<LockCase> {};
+class LockMatrix : public Locks, public ::testing::WithParamInterface<LockCase> { };
 
 TEST_P(LockMatrix, OpensOnlyOnItsOwnCode)
 {
@@ -201,8 +207,9 @@ TEST_F(Locks, SectionLockOpenedTwiceGoesBackToTheFirstRowAndDropsAnEdit)
     EXPECT_EQ(shell->sectionEntryWindow()->table()->state(), data::DataSet::State::Browse);
     EXPECT_EQ(shownSection(), QStringLiteral("A1"));
     EXPECT_EQ(uwagi->text(), QString());
-    EXPECT_EQ(entry_test::rowsByDataSet(dir.file(QStringLiteral("ODCINKI.DBF")), {{"UWAGI", data::FieldKind::Text, 50}}),
-              QStringList({QString(), QString(), QString()}));
+    EXPECT_EQ(
+        entry_test::rowsByDataSet(dir.file(QStringLiteral("ODCINKI.DBF")), {{"UWAGI", data::FieldKind::Text, 50}}),
+        QStringList({QString(), QString(), QString()}));
 }
 
 TEST_F(Locks, SectionTableStaysWritableWhenTheWindowIsShownAgain)

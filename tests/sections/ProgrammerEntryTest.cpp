@@ -28,11 +28,13 @@ using data::FieldKind;
 using testing_support::SeenModal;
 using testing_support::withModals;
 
-const std::vector<entry_test::Column> merColumns = {
-    {"SOT", FieldKind::SmallInt}, {"TYP", FieldKind::Float}, {"R", FieldKind::Text, 1},
-    {"EOT", FieldKind::Text, 3},  {"UWAGI", FieldKind::Text, 20}};
+const std::vector<entry_test::Column> merColumns = {{"SOT", FieldKind::SmallInt},
+                                                    {"TYP", FieldKind::Float},
+                                                    {"R", FieldKind::Text, 1},
+                                                    {"EOT", FieldKind::Text, 3},
+                                                    {"UWAGI", FieldKind::Text, 20}};
 const std::vector<entry_test::Column> czestotlColumns = {
-    {"EOT", FieldKind::Text, 3},   {"SOT", FieldKind::SmallInt},   {"NR", FieldKind::SmallInt},
+    {"EOT", FieldKind::Text, 3},    {"SOT", FieldKind::SmallInt},   {"NR", FieldKind::SmallInt},
     {"C_OZN", FieldKind::SmallInt}, {"CZESTOTL", FieldKind::Float}, {"KOLOR", FieldKind::Text, 20}};
 
 enum class Grid { Modules, Frequencies };
@@ -57,7 +59,8 @@ protected:
         testing_support::chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
         const auto seen = withModals(
             [&] {
-                testing_support::chooseMenu(shell->finderWindow(), {QStringLiteral("Dla programisty"), QStringLiteral("Wpis")});
+                testing_support::chooseMenu(shell->finderWindow(),
+                                            {QStringLiteral("Dla programisty"), QStringLiteral("Wpis")});
             },
             entry_test::typeCode(QStringLiteral("736294")));
         ASSERT_EQ(seen.size(), 1u);
@@ -89,7 +92,8 @@ protected:
 
     ui::DbGrid* grid(Grid which) const
     {
-        return window->findChild<ui::DbGrid*>(which == Grid::Modules ? QStringLiteral("DBGrid2") : QStringLiteral("DBGrid1"));
+        return window->findChild<ui::DbGrid*>(which == Grid::Modules ? QStringLiteral("DBGrid2")
+                                                                     : QStringLiteral("DBGrid1"));
     }
     data::DataSet* table(Grid which) const
     {
@@ -99,10 +103,7 @@ protected:
     {
         return grid(which)->model()->index(row, column).data().toString();
     }
-    QString marker(Grid which, int row) const
-    {
-        return grid(which)->model()->headerData(row, Qt::Vertical).toString();
-    }
+    QString marker(Grid which, int row) const { return grid(which)->model()->headerData(row, Qt::Vertical).toString(); }
     int rowCount(Grid which) const { return grid(which)->model()->rowCount(); }
 
     // A click on a cell; on the current cell it would start its editor after
@@ -152,8 +153,10 @@ protected:
     {
         EXPECT_EQ(entry_test::rowsByDataSet(merPath(), merColumns), mer) << "MER.DBF by a fresh data set";
         EXPECT_EQ(entry_test::rowsByDbfread(merPath(), merColumns), mer) << "MER.DBF by python3-dbfread";
-        EXPECT_EQ(entry_test::rowsByDataSet(czestotlPath(), czestotlColumns), czestotl) << "CZESTOTL.DBF by a fresh data set";
-        EXPECT_EQ(entry_test::rowsByDbfread(czestotlPath(), czestotlColumns), czestotl) << "CZESTOTL.DBF by python3-dbfread";
+        EXPECT_EQ(entry_test::rowsByDataSet(czestotlPath(), czestotlColumns), czestotl)
+            << "CZESTOTL.DBF by a fresh data set";
+        EXPECT_EQ(entry_test::rowsByDbfread(czestotlPath(), czestotlColumns), czestotl)
+            << "CZESTOTL.DBF by python3-dbfread";
     }
 
     testing_support::TempDir dir;
@@ -168,7 +171,8 @@ TEST_F(ProgrammerEntry, GridsShowTheirTablesInTheDeclaredColumns)
 {
     const QStringList merTitles = {"SOT", "TYP", "R", "EOT", "UWAGI"};
     const QStringList czestotlTitles = {"EOT", "SOT", "NR", "Symb", QStringLiteral("Częstotl"), "KOLOR"};
-    for (auto [which, titles, rows] : {std::tuple{Grid::Modules, merTitles, mer}, std::tuple{Grid::Frequencies, czestotlTitles, czestotl}}) {
+    for (auto [which, titles, rows] :
+         {std::tuple{Grid::Modules, merTitles, mer}, std::tuple{Grid::Frequencies, czestotlTitles, czestotl}}) {
         QStringList shownTitles;
         for (int c = 0; c < grid(which)->model()->columnCount(); ++c)
             shownTitles << grid(which)->model()->headerData(c, Qt::Horizontal).toString();
@@ -187,7 +191,8 @@ TEST_F(ProgrammerEntry, GridsShowTheirTablesInTheDeclaredColumns)
     const QFontMetrics fm(grid(Grid::Frequencies)->font());
     const auto chars = [&](int n) { return n * fm.averageCharWidth() + 4; };
     EXPECT_EQ(grid(Grid::Frequencies)->columnWidth(5), chars(14)) << "KOLOR";
-    EXPECT_EQ(grid(Grid::Frequencies)->columnWidth(4), std::max(chars(8), fm.horizontalAdvance(QStringLiteral("Częstotl")) + 4));
+    EXPECT_EQ(grid(Grid::Frequencies)->columnWidth(4),
+              std::max(chars(8), fm.horizontalAdvance(QStringLiteral("Częstotl")) + 4));
     EXPECT_EQ(grid(Grid::Modules)->columnWidth(1), chars(10)) << "TYP";
     EXPECT_EQ(grid(Grid::Modules)->columnWidth(4), chars(20)) << "UWAGI";
     EXPECT_EQ(grid(Grid::Modules)->columnWidth(2), std::max(chars(2), fm.horizontalAdvance(QStringLiteral("R")) + 4));
@@ -281,7 +286,7 @@ const CellEdit cellEdits[] = {
     {"LastColumnLeftByTab", Grid::Frequencies, 0, 5, "zielony", "zielony", Qt::Key_Tab},
 };
 
-class GridEdits : public ProgrammerEntry, public ::testing::WithParamInterface<CellEdit> {};
+class GridEdits : public ProgrammerEntry, public ::testing::WithParamInterface<CellEdit> { };
 
 TEST_P(GridEdits, EditedCellIsPostedWhenTheCursorLeavesTheRow)
 {
@@ -461,7 +466,7 @@ const GridRefusal gridRefusals[] = {
     {"FloatWithTwoSigns", Grid::Modules, 1, "--5", "'--5' is not a valid floating point value for field 'TYP'"},
 };
 
-class GridRefusals : public ProgrammerEntry, public ::testing::WithParamInterface<GridRefusal> {};
+class GridRefusals : public ProgrammerEntry, public ::testing::WithParamInterface<GridRefusal> { };
 
 TEST_P(GridRefusals, RefusedValueKeepsTheRowInEdit)
 {
@@ -488,8 +493,8 @@ TEST_P(GridRefusals, RefusedValueKeepsTheRowInEdit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, GridRefusals, ::testing::ValuesIn(gridRefusals),
-                         [](const ::testing::TestParamInfo<GridRefusal>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<GridRefusal>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
-
-

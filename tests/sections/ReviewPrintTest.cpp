@@ -35,11 +35,13 @@ protected:
         const QString f37 = QStringLiteral("3-7");
         testing_support::writeOdcinki(
             dir.path(),
-            {section(QStringLiteral("Iz101"), QStringLiteral("21"), 21, 9, {QStringLiteral("Iz102"), QString(), QStringLiteral("IT7")},
-                     {510210, QVariant(), 7180}, 2, QStringLiteral("345"), QStringLiteral("Zażółć gęślą jaźń <b>&")),
+            {section(QStringLiteral("Iz101"), QStringLiteral("21"), 21, 9,
+                     {QStringLiteral("Iz102"), QString(), QStringLiteral("IT7")}, {510210, QVariant(), 7180}, 2,
+                     QStringLiteral("345"), QStringLiteral("Zażółć gęślą jaźń <b>&")),
              section(QStringLiteral("NOFREQ"), QStringLiteral("21"), 28, 5)});
-        testing_support::writeCzestotl(dir.path(), {{f37, 21, 3, 21, 2170, QStringLiteral("czerwony")},
-                                                    {f37, 21, 2, 18, 1860, QStringLiteral("żółty")}});
+        testing_support::writeCzestotl(
+            dir.path(),
+            {{f37, 21, 3, 21, 2170, QStringLiteral("czerwony")}, {f37, 21, 2, 18, 1860, QStringLiteral("żółty")}});
         shell = std::make_unique<app::Shell>();
         shell->start();
         review = shell->reviewWindow();
@@ -90,8 +92,8 @@ TEST_F(ReviewPrint, TheCardHoldsEverythingTheWindowShows)
         QStringLiteral("IT7 EOT 7180"),
         QStringLiteral("Odbiornik MER 11401/3"),
         QStringLiteral("Nadajnik MER 11710/3"),
-        QStringLiteral("Stacja: ") + QDir::currentPath() + QStringLiteral(", ") +
-            QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
+        QStringLiteral("Stacja: ") + QDir::currentPath() + QStringLiteral(", ")
+            + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
         QStringLiteral("Strona 1 z 1"),
     };
     const QString read = pdf.text.simplified();

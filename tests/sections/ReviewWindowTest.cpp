@@ -1,9 +1,10 @@
+#include "sections/ReviewWindow.h"
 #include "app/Guard.h"
 #include "app/Shell.h"
 #include "data/Query.h"
 #include "data/Table.h"
+#include "eot/FrequencyChoice.h"
 #include "plan/PlanWindow.h"
-#include "sections/ReviewWindow.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Modal.h"
 #include "tests/support/Station.h"
@@ -13,7 +14,6 @@
 #include "ui/DbLookupCombo.h"
 #include "ui/DbText.h"
 #include "ui/FormPlacement.h"
-#include "eot/FrequencyChoice.h"
 #include "ui/WinColor.h"
 
 #include <QAbstractItemView>
@@ -59,8 +59,8 @@ protected:
         std::vector<QVariantList> frequencies;
         for (const Worked& w : worked) {
             sections.push_back(section(QString::fromLatin1(w.name), QString::fromLatin1(w.sot), w.czest, w.nadEot,
-                                       {QStringLiteral("X1"), QStringLiteral("X2")}, {510210, 7180}, 2, QStringLiteral("345"),
-                                       QStringLiteral("Zażółć gęślą jaźń")));
+                                       {QStringLiteral("X1"), QStringLiteral("X2")}, {510210, 7180}, 2,
+                                       QStringLiteral("345"), QStringLiteral("Zażółć gęślą jaźń")));
             frequencies.push_back({f37, 21, w.nr, w.czest, 1000 + w.czest, QString()});
         }
         sections.push_back(section(QStringLiteral("BAD"), QStringLiteral("2a"), 15, 5));
@@ -100,9 +100,7 @@ protected:
     // What the plan's markers do: hand the name over, load, show.
     std::vector<testing_support::SeenModal> loadFromPlan(const QString& name)
     {
-        return withModals([&] {
-            app::Guard::run([&] { review->loadSection(name); });
-        });
+        return withModals([&] { app::Guard::run([&] { review->loadSection(name); }); });
     }
 
     // A pick in the list: open it with its arrow, click the row.
@@ -116,7 +114,8 @@ protected:
             if (row < 0)
                 throw std::runtime_error("no row " + name.toStdString());
             view->scrollTo(view->model()->index(row, 0));
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(view->model()->index(row, 0)).center());
         });
     }
 
@@ -261,11 +260,12 @@ protected:
     {
         testing_support::writeOdcinki(dir.path(), {section(QStringLiteral("S"), QStringLiteral("21"), 15, 5)});
         // Code 15 three times; the first in index order belongs to another class and family.
-        testing_support::writeCzestotl(dir.path(), {
-            {f37, 21, 4, 18, 1860, QString()},
-            {QStringLiteral("9"), 22, 7, 15, 1580, QString()},
-            {f37, 21, 2, 15, 1580, QString()},
-        });
+        testing_support::writeCzestotl(dir.path(),
+                                       {
+                                           {f37, 21, 4, 18, 1860, QString()},
+                                           {QStringLiteral("9"), 22, 7, 15, 1580, QString()},
+                                           {f37, 21, 2, 15, 1580, QString()},
+                                       });
     }
 };
 
@@ -302,7 +302,7 @@ TEST_F(ReviewWindow, PrzegladReturnsToTheListWithTheNameLastPicked)
     EXPECT_FALSE(child<QWidget>("Bprz")->isVisible());
     EXPECT_EQ(child<ui::DbLookupCombo>("Dodcinek")->currentText(), QStringLiteral("A2"));
     EXPECT_EQ(text("DBText1"), QStringLiteral("A1")); // nothing loaded by the button
-    pickInList(QStringLiteral("A2"));                  // the same name: nothing loads
+    pickInList(QStringLiteral("A2"));                 // the same name: nothing loads
     EXPECT_EQ(text("DBText1"), QStringLiteral("A1"));
     pickInList(QStringLiteral("A3"));
     EXPECT_EQ(text("DBText1"), QStringLiteral("A3"));

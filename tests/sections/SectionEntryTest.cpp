@@ -51,8 +51,9 @@ int column(const char* name)
 QVariantList sectionRow(int n)
 {
     const QString s = QString::number(n);
-    QVariantList row{QStringLiteral("A") + s, QStringLiteral("2") + s, 10 + n, n, QStringLiteral("1") + s + QStringLiteral("0"),
-                     QStringLiteral("uwagi A") + s};
+    QVariantList row{
+        QStringLiteral("A") + s,      QStringLiteral("2") + s, 10 + n, n, QStringLiteral("1") + s + QStringLiteral("0"),
+        QStringLiteral("uwagi A") + s};
     const char marks[] = "abcdefgh";
     for (int g = 0; g < 4; ++g)
         row << QStringLiteral("N%1r%2").arg(g + 1).arg(n) << QString(QLatin1Char(marks[2 * g]))
@@ -78,8 +79,8 @@ protected:
         testing_support::writeStation(dir.path());
         for (int n = 1; n <= 3; ++n)
             rows.push_back(sectionRow(n));
-        testing_support::writeTable(dir.file(QStringLiteral("ODCINKI.DBF")), QString::fromLatin1(testing_support::odcinkiLayout),
-                                    rows);
+        testing_support::writeTable(dir.file(QStringLiteral("ODCINKI.DBF")),
+                                    QString::fromLatin1(testing_support::odcinkiLayout), rows);
         start();
     }
 
@@ -88,14 +89,17 @@ protected:
         shell = std::make_unique<app::Shell>();
         shell->start();
         window = shell->sectionEntryWindow();
-        testing_support::chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("Przegląd odc.")});
+        testing_support::chooseMenu(shell->planWindow(),
+                                    {QStringLiteral("TABLICE    "), QStringLiteral("Przegląd odc.")});
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
     std::vector<SeenModal> unlock()
     {
         return withModals(
-            [&] { testing_support::chooseMenu(window, {QStringLiteral("Dla programisty"), QStringLiteral("Wpis")}); },
+            [&] {
+                testing_support::chooseMenu(window, {QStringLiteral("Dla programisty"), QStringLiteral("Wpis")});
+            },
             entry_test::typeCode(QStringLiteral("mewakul")));
     }
 
@@ -157,12 +161,12 @@ protected:
 
 // Each box by name and the column it shows.
 const std::pair<const char*, const char*> boxes[] = {
-    {"EditODCINEK", "ODCINEK"}, {"EditSOT", "SOT"},       {"EditCZEST", "CZEST"},     {"EditIL_ODB", "IL_ODB"},
-    {"EditDLUGOSC", "DLUGOSC"}, {"EditUWAGI", "UWAGI"},   {"DBEdit9", "NAD_EOT"},     {"EditU_GR", "U_GR1"},
-    {"EditOD_GR", "OD_GR1"},    {"DBEdit1", "G_Z1"},      {"DBEdit5", "E1"},          {"EditU_GR2", "U_GR2"},
-    {"EditOD_GR2", "OD_GR2"},   {"DBEdit2", "G_Z2"},      {"DBEdit6", "E2"},          {"EditU_GR3", "U_GR3"},
-    {"EditOD_GR3", "OD_GR3"},   {"DBEdit3", "G_Z3"},      {"DBEdit7", "E3"},          {"EditU_GR4", "U_GR4"},
-    {"EditOD_GR4", "OD_GR4"},   {"DBEdit4", "G_Z4"},      {"DBEdit8", "E4"},
+    {"EditODCINEK", "ODCINEK"}, {"EditSOT", "SOT"},     {"EditCZEST", "CZEST"}, {"EditIL_ODB", "IL_ODB"},
+    {"EditDLUGOSC", "DLUGOSC"}, {"EditUWAGI", "UWAGI"}, {"DBEdit9", "NAD_EOT"}, {"EditU_GR", "U_GR1"},
+    {"EditOD_GR", "OD_GR1"},    {"DBEdit1", "G_Z1"},    {"DBEdit5", "E1"},      {"EditU_GR2", "U_GR2"},
+    {"EditOD_GR2", "OD_GR2"},   {"DBEdit2", "G_Z2"},    {"DBEdit6", "E2"},      {"EditU_GR3", "U_GR3"},
+    {"EditOD_GR3", "OD_GR3"},   {"DBEdit3", "G_Z3"},    {"DBEdit7", "E3"},      {"EditU_GR4", "U_GR4"},
+    {"EditOD_GR4", "OD_GR4"},   {"DBEdit4", "G_Z4"},    {"DBEdit8", "E4"},
 };
 
 TEST_F(SectionEntry, BoxesShowTheCurrentRowAndFollowTheNavigator)
@@ -187,10 +191,10 @@ TEST_F(SectionEntry, BoxesShowTheCurrentRowAndFollowTheNavigator)
 
 TEST_F(SectionEntry, TabGoesThroughTheBoxesInOrderAndTextBoxesKeepToTheirWidth)
 {
-    const QStringList order = {
-        "EditODCINEK", "EditSOT",   "EditCZEST",  "EditIL_ODB", "EditDLUGOSC", "EditU_GR",   "EditOD_GR", "DBEdit1",
-        "EditU_GR2",   "EditOD_GR2", "DBEdit2",   "EditU_GR3",  "EditOD_GR3",  "DBEdit3",    "EditU_GR4", "EditOD_GR4",
-        "DBEdit4",     "EditUWAGI", "DBEdit5",    "DBEdit6",    "DBEdit7",     "DBEdit8",    "DBEdit9"};
+    const QStringList order = {"EditODCINEK", "EditSOT", "EditCZEST", "EditIL_ODB", "EditDLUGOSC", "EditU_GR",
+                               "EditOD_GR",   "DBEdit1", "EditU_GR2", "EditOD_GR2", "DBEdit2",     "EditU_GR3",
+                               "EditOD_GR3",  "DBEdit3", "EditU_GR4", "EditOD_GR4", "DBEdit4",     "EditUWAGI",
+                               "DBEdit5",     "DBEdit6", "DBEdit7",   "DBEdit8",    "DBEdit9"};
     click(box("EditODCINEK"));
     QStringList visited{QApplication::focusWidget()->objectName()};
     for (int i = 1; i < order.size(); ++i) {
@@ -258,7 +262,7 @@ const EditCase editCases[] = {
     {"TextCutToItsColumn", "EditODCINEK", "ABCDEFGHIJKL", "ODCINEK", "ABCDEFGHIJ", PostBy::Post},
 };
 
-class SectionEdits : public SectionEntry, public ::testing::WithParamInterface<EditCase> {};
+class SectionEdits : public SectionEntry, public ::testing::WithParamInterface<EditCase> { };
 
 TEST_P(SectionEdits, PostedChangeIsInTheFileAndNothingBefore)
 {
@@ -269,7 +273,10 @@ TEST_P(SectionEdits, PostedChangeIsInTheFileAndNothingBefore)
     EXPECT_EQ(state(), data::DataSet::State::Edit);
     EXPECT_EQ(entry_test::rowsByDataSet(path(), fileColumns), expectedFile()) << "nothing written before the post";
 
-    const Nav button = c.how == PostBy::Post ? Nav::Post : c.how == PostBy::Next ? Nav::Next : c.how == PostBy::Last ? Nav::Last : Nav::Insert;
+    const Nav button = c.how == PostBy::Post ? Nav::Post
+        : c.how == PostBy::Next              ? Nav::Next
+        : c.how == PostBy::Last              ? Nav::Last
+                                             : Nav::Insert;
     const auto posting = press(button);
     EXPECT_TRUE(posting.empty()) << (posting.empty() ? std::string() : posting[0].text.toStdString());
     EXPECT_EQ(state(), c.how == PostBy::Insert ? data::DataSet::State::Insert : data::DataSet::State::Browse);
@@ -364,10 +371,11 @@ const RefusalCase refusals[] = {
     {"SignAlone", "DBEdit9", "-", "'-' is not a valid integer value for field 'NAD_EOT'"},
     {"FloatWithoutExponentDigits", "DBEdit5", "1e", "'1e' is not a valid floating point value for field 'E1'"},
     {"FloatWithTwoPoints", "DBEdit7", "1.2.3", "'1.2.3' is not a valid floating point value for field 'E3'"},
-    {"NumberWiderThanItsColumn", "EditCZEST", "-12", "Value -12 does not fit field 'CZEST' of width 2.\nFile: ODCINKI.DBF"},
+    {"NumberWiderThanItsColumn", "EditCZEST", "-12",
+     "Value -12 does not fit field 'CZEST' of width 2.\nFile: ODCINKI.DBF"},
 };
 
-class SectionRefusals : public SectionEntry, public ::testing::WithParamInterface<RefusalCase> {};
+class SectionRefusals : public SectionEntry, public ::testing::WithParamInterface<RefusalCase> { };
 
 TEST_P(SectionRefusals, RefusedTextKeepsTheRowInEdit)
 {
@@ -391,7 +399,9 @@ TEST_P(SectionRefusals, RefusedTextKeepsTheRowInEdit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SectionRefusals, ::testing::ValuesIn(refusals),
-                         [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(SectionEntry, TableThatCannotOpenAgainStaysClosedUntilTheCodeIsEnteredAgain)
 {
@@ -460,7 +470,8 @@ TEST_F(SectionEntry, RowEditedElsewhereIsRefusedUntilPostedThere)
     other.table.post();
     QTest::keyClick(box("EditUWAGI"), Qt::Key_X);
     EXPECT_EQ(state(), data::DataSet::State::Edit);
-    EXPECT_EQ(box("EditUWAGI")->text(), QStringLiteral("tam")) << "the edit starts from the row on disk, the key unapplied";
+    EXPECT_EQ(box("EditUWAGI")->text(), QStringLiteral("tam"))
+        << "the edit starts from the row on disk, the key unapplied";
     type("EditUWAGI", QStringLiteral("tu"));
     EXPECT_TRUE(press(Nav::Post).empty());
     rows[0][column("UWAGI")] = QStringLiteral("tu");
@@ -489,7 +500,10 @@ TEST_F(SectionEntry, HiddenWindowLetsOthersAtTheRowItEdits)
     EXPECT_EQ(state(), data::DataSet::State::Edit);
     rows[0][column("UWAGI")] = QStringLiteral("tam");
     expectFileHolds(expectedFile());
-    EXPECT_NO_THROW({ other.table.edit(); other.table.cancel(); }) << "the refusal holds no lock";
+    EXPECT_NO_THROW({
+        other.table.edit();
+        other.table.cancel();
+    }) << "the refusal holds no lock";
 
     press(Nav::Cancel);
     EXPECT_EQ(box("EditUWAGI")->text(), QStringLiteral("tam")) << "cancel shows the row as it is now";

@@ -66,7 +66,8 @@ public:
             if (pending_->recno < 0)
                 uncounted_.clear();
             apply(*pending_);
-            EXPECT_EQ(w.value(1).toInt(), pending_->recno < 0 ? int(rows_.size()) - 1 : pending_->recno) << "the row posted";
+            EXPECT_EQ(w.value(1).toInt(), pending_->recno < 0 ? int(rows_.size()) - 1 : pending_->recno)
+                << "the row posted";
             pending_.reset();
             ++done_;
         } else {
@@ -172,7 +173,8 @@ TEST(SharedCrash, KilledWriterLosesAtMostTheChangeInFlight)
                 for (const QString& line : worker.kill())
                     EXPECT_EQ(line, QStringLiteral("ok"));
             } else {
-                ASSERT_EQ(worker.call(QStringLiteral("open ") + kTable + QStringLiteral(" C_OZN")), QStringLiteral("ok"));
+                ASSERT_EQ(worker.call(QStringLiteral("open ") + kTable + QStringLiteral(" C_OZN")),
+                          QStringLiteral("ok"));
                 worker.send(QStringLiteral("churn %1 %2").arg(k * 10000).arg(random()));
                 for (const int until = model.done() + waitFor; model.done() < until || !model.inFlight();) {
                     const QString line = worker.nextLine();

@@ -28,7 +28,8 @@ using namespace shared_test;
 constexpr uid_t kOwner = 1001;
 constexpr uid_t kOther = 1002;
 constexpr gid_t kGroup = 2000;
-const QStringList kAsOwner = {QStringLiteral("--reuid=1001"), QStringLiteral("--regid=2000"), QStringLiteral("--groups=2000")};
+const QStringList kAsOwner = {QStringLiteral("--reuid=1001"), QStringLiteral("--regid=2000"),
+                              QStringLiteral("--groups=2000")};
 const QStringList kAsOther = {QStringLiteral("--reuid=1002"), QStringLiteral("--regid=1002"),
                               QStringLiteral("--groups=1002,2000")};
 const char* const kAcl = "system.posix_acl_access";
@@ -42,7 +43,8 @@ QByteArray readWriteFor1003()
     const struct {
         quint16 tag, permissions;
         quint32 id;
-    } entries[] = {{0x01, 6, 0xFFFFFFFF}, {0x02, 6, 1003}, {0x04, 6, 0xFFFFFFFF}, {0x10, 6, 0xFFFFFFFF}, {0x20, 0, 0xFFFFFFFF}};
+    } entries[] = {
+        {0x01, 6, 0xFFFFFFFF}, {0x02, 6, 1003}, {0x04, 6, 0xFFFFFFFF}, {0x10, 6, 0xFFFFFFFF}, {0x20, 0, 0xFFFFFFFF}};
     for (const auto& e : entries) {
         char entry[8];
         qToLittleEndian<quint16>(e.tag, entry);
@@ -70,7 +72,7 @@ struct Owner {
 
 Owner ownerOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
     return {st.st_uid, st.st_gid, st.st_mode & 07777, st.st_ino};
 }

@@ -43,8 +43,9 @@ std::vector<Change> changesIn(const QString& path)
     int lastColumn = -1;
     data::DbfFile::Scanner scan(*file);
     while (const char* r = scan.next()) {
-        const Row row{qint64(file->value(r, record, scan.recno()).toDouble()), file->value(r, field, scan.recno()).toString(),
-                      file->value(r, before, scan.recno()).toString(), file->value(r, after, scan.recno()).toString()};
+        const Row row{qint64(file->value(r, record, scan.recno()).toDouble()),
+                      file->value(r, field, scan.recno()).toString(), file->value(r, before, scan.recno()).toString(),
+                      file->value(r, after, scan.recno()).toString()};
         const int column = int(kColumns.indexOf(row.field));
         if (changes.empty() || changes.back().record != row.record || column <= lastColumn)
             changes.push_back({row.record, {}, {}});
@@ -116,7 +117,8 @@ TEST(HistoryOfTwoUsers, BothGetEveryRowOfEveryChangeEachChangeInOnePiece)
         const Change* c = byColour.value(colour);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->record, i % 5 + 1);
-        EXPECT_EQ(c->fields.value(QStringLiteral("KOLOR")).before, i < 5 ? QStringLiteral("r%1").arg(i) : QStringLiteral("Ae%1").arg(i - 5));
+        EXPECT_EQ(c->fields.value(QStringLiteral("KOLOR")).before,
+                  i < 5 ? QStringLiteral("r%1").arg(i) : QStringLiteral("Ae%1").arg(i - 5));
         EXPECT_EQ(c->fields.value(QStringLiteral("CZESTOTL")).after, QString::number(200000 + i));
     }
     // Every insert and every edit, and nothing else.

@@ -76,7 +76,7 @@ QStringList stored(const testing_support::TempDir& dir)
     for (quint32 r = 0; r < file->recordCount(); ++r) {
         file->readRecord(r, record);
         out << (data::DbfFile::isDeleted(record.constData()) ? QStringLiteral("*") : QString())
-                   + file->value(record.constData(), 0, r).toString();
+                + file->value(record.constData(), 0, r).toString();
     }
     return out;
 }
@@ -151,17 +151,22 @@ void postWhileMovedAway(data::Table& t, const testing_support::TempDir& dir)
     EXPECT_EQ(name(t), QStringLiteral("nowe"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, FirstEditor, ::testing::Values(
-    Ending{"still_editing", [](auto&, auto&) {}, false, "B"},
-    Ending{"post_failed", [](auto& t, auto& dir) { postWhileMovedAway(*t, dir); }, false, "B"},
-    Ending{"posted", [](auto& t, auto&) { t->post(); }, true, "nowe"},
-    Ending{"cancelled", [](auto& t, auto&) { t->cancel(); }, true, "B"},
-    Ending{"moved_on_posting", [](auto& t, auto&) { t->next(); }, true, "nowe"},
-    Ending{"closed", [](auto& t, auto&) { t->close(); }, true, "B"},
-    Ending{"destroyed", [](auto& t, auto&) { t.reset(); }, true, "B"},
-    Ending{"failed_post_then_posted",
-           [](auto& t, auto& dir) { postWhileMovedAway(*t, dir); t->post(); }, true, "nowe"}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Ways, FirstEditor,
+                         ::testing::Values(Ending{"still_editing", [](auto&, auto&) {}, false, "B"},
+                                           Ending{"post_failed",
+                                                  [](auto& t, auto& dir) { postWhileMovedAway(*t, dir); }, false, "B"},
+                                           Ending{"posted", [](auto& t, auto&) { t->post(); }, true, "nowe"},
+                                           Ending{"cancelled", [](auto& t, auto&) { t->cancel(); }, true, "B"},
+                                           Ending{"moved_on_posting", [](auto& t, auto&) { t->next(); }, true, "nowe"},
+                                           Ending{"closed", [](auto& t, auto&) { t->close(); }, true, "B"},
+                                           Ending{"destroyed", [](auto& t, auto&) { t.reset(); }, true, "B"},
+                                           Ending{"failed_post_then_posted",
+                                                  [](auto& t, auto& dir) {
+                                                      postWhileMovedAway(*t, dir);
+                                                      t->post();
+                                                  },
+                                                  true, "nowe"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 class RecordLocks : public ::testing::Test {
 protected:
@@ -199,7 +204,7 @@ TEST_F(RecordLocks, LockLiesOnTheRecordsDBaseByte)
     const int probe = ::open(QFile::encodeName(dir.file(kList)).constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(probe, 0);
     const auto lockedAt = [&](qint64 dbaseRecord) {
-        struct flock fl {};
+        struct flock fl { };
         fl.l_type = F_WRLCK;
         fl.l_whence = SEEK_SET;
         fl.l_start = off_t(0xEFFFFFFE - dbaseRecord);

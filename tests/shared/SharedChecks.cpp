@@ -85,8 +85,9 @@ QString lineOf(bool deleted, const QVariantList& values)
 {
     QStringList texts;
     for (const QVariant& v : values)
-        texts << (v.isNull() ? QString() : v.metaType().id() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15)
-                                                                                  : v.toString());
+        texts << (v.isNull()                                   ? QString()
+                      : v.metaType().id() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15)
+                                                               : v.toString());
     return canonical(deleted ? QLatin1Char('*') : QLatin1Char(' '), texts);
 }
 
@@ -117,7 +118,8 @@ std::vector<QStringList> dbfreadLines(const QStringList& paths)
 
 std::vector<QStringList> xbaseLines(const QStringList& paths)
 {
-    const QString dump = mdx_test::run(QStringLiteral("perl"), QStringList{QStringLiteral("-e"), QString::fromLatin1(kXbase)} + paths);
+    const QString dump =
+        mdx_test::run(QStringLiteral("perl"), QStringList{QStringLiteral("-e"), QString::fromLatin1(kXbase)} + paths);
     return perFile(dump, paths);
 }
 
@@ -131,7 +133,8 @@ QStringList dbfdumpLines(const QString& path)
         if (!flag.isNull())
             lines << canonical(flag, values);
     };
-    for (const QString& line : mdx_test::run(QStringLiteral("dbfdump"), {QStringLiteral("-m"), path}).split(QLatin1Char('\n'))) {
+    for (const QString& line :
+         mdx_test::run(QStringLiteral("dbfdump"), {QStringLiteral("-m"), path}).split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("Record: "))) {
             flush();
             flag = QLatin1Char(' ');
@@ -203,7 +206,8 @@ void expectIndexAgrees(const QString& path, bool repairFirst)
     std::vector<quint32> order;
     QStringList keys;
     const QString perl = QStringLiteral(OBW_SOURCE_DIR "/tests/fixtures/mdx/xbase_keys.pl");
-    for (const QString& line : mdx_test::run(QStringLiteral("perl"), {perl, mdx, kCode}).split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QString& line :
+         mdx_test::run(QStringLiteral("perl"), {perl, mdx, kCode}).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(u'\t');
         ASSERT_EQ(parts.size(), 2) << line.toStdString();
         keys << parts[0];

@@ -12,7 +12,7 @@
 namespace shared_test {
 
 inline const QString kTable = QStringLiteral("CZESTOTL.DBF");
-inline const QStringList kColumns = {QStringLiteral("EOT"), QStringLiteral("SOT"), QStringLiteral("NR"),
+inline const QStringList kColumns = {QStringLiteral("EOT"),   QStringLiteral("SOT"),      QStringLiteral("NR"),
                                      QStringLiteral("C_OZN"), QStringLiteral("CZESTOTL"), QStringLiteral("KOLOR")};
 
 // Row `i` that the worker named `tag` appends; EOT is the tag, so rows can be

@@ -59,7 +59,7 @@ void say(const QString& line)
 
 class TableWorker {
 public:
-    explicit TableWorker(QString tag) : tag_(std::move(tag)) {}
+    explicit TableWorker(QString tag) : tag_(std::move(tag)) { }
 
     // The answer to one command; a data::Failure is the command's "fail".
     QString run(const QStringList& words);
@@ -166,13 +166,14 @@ void TableWorker::churn(int first, unsigned seed)
 
 void TableWorker::lockByte(qint64 offset, short type)
 {
-    struct flock fl {};
+    struct flock fl { };
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = off_t(offset);
     fl.l_len = 1;
     if (::fcntl(lockFd_, F_SETLK, &fl) != 0)
-        throw data::Failure(data::Failure::Code::Refused, QStringLiteral("worker"), QStringLiteral("fcntl: ") + QString::fromLocal8Bit(strerror(errno)));
+        throw data::Failure(data::Failure::Code::Refused, QStringLiteral("worker"),
+                            QStringLiteral("fcntl: ") + QString::fromLocal8Bit(strerror(errno)));
 }
 
 QString TableWorker::run(const QStringList& words)
@@ -198,8 +199,9 @@ QString TableWorker::run(const QStringList& words)
     else if (command == QLatin1String("delete"))
         table().remove();
     else if (command == QLatin1String("state"))
-        return QString::fromLatin1(table().state() == data::DataSet::State::Edit ? "edit"
-                                   : table().state() == data::DataSet::State::Insert ? "insert" : "browse");
+        return QString::fromLatin1(table().state() == data::DataSet::State::Edit         ? "edit"
+                                       : table().state() == data::DataSet::State::Insert ? "insert"
+                                                                                         : "browse");
     else if (command == QLatin1String("recno"))
         return QString::number(table().currentRecno());
     else if (command == QLatin1String("set"))
@@ -221,7 +223,8 @@ QString TableWorker::run(const QStringList& words)
     else if (command == QLatin1String("quit"))
         ::_exit(0);
     else
-        throw data::Failure(data::Failure::Code::Refused, QStringLiteral("worker"), QStringLiteral("unknown command ") + command);
+        throw data::Failure(data::Failure::Code::Refused, QStringLiteral("worker"),
+                            QStringLiteral("unknown command ") + command);
     return QString();
 }
 

@@ -154,99 +154,98 @@ TEST_P(TwoUsers, NoChangeIsLostAndNoneIsLeftHalfMade)
     expectIndexAgrees(path, false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, TwoUsers, ::testing::Values(
-    Scenario{"same_row_second_refused_until_first_posts",
-             {A("row 1"), B("row 1"), A("edit"), A("set KOLOR pierwszy"),
-              B("edit", kLocked), B("state", "ok browse"), B("get KOLOR", "ok r1"),
-              A("post"),
-              B("edit"), B("get KOLOR", "ok pierwszy"), B("set CZESTOTL 4321"), B("post")},
-             [] {
-                 Rows rows = initial();
-                 rows[1].values[5] = QStringLiteral("pierwszy");
-                 rows[1].values[4] = 4321.0;
-                 return rows;
-             }},
-    Scenario{"editor_quits_without_posting",
-             {A("row 2"), A("edit"), A("set KOLOR utracone"), B("row 2"), B("edit", kLocked),
-              A("quit"), B("edit"), B("get KOLOR", "ok r2"), B("set KOLOR drugie"), B("post")},
-             [] {
-                 Rows rows = initial();
-                 rows[2].values[5] = QStringLiteral("drugie");
-                 return rows;
-             }},
-    Scenario{"editor_killed",
-             {A("row 2"), A("edit"), A("set KOLOR utracone"), B("row 2"), B("edit", kLocked),
-              A("kill"), B("edit"), B("get KOLOR", "ok r2"), B("set KOLOR drugie"), B("post")},
-             [] {
-                 Rows rows = initial();
-                 rows[2].values[5] = QStringLiteral("drugie");
-                 return rows;
-             }},
-    Scenario{"edit_while_other_appends",
-             {A("row 2"), A("edit"), A("set C_OZN 77"), A("set KOLOR edytowany"),
-              B("append 3"), A("post"), B("row 2"), B("get KOLOR", "ok edytowany")},
-             [] {
-                 Rows rows = initial();
-                 rows[2].values[3] = 77;
-                 rows[2].values[5] = QStringLiteral("edytowany");
-                 appendFrom(rows, QStringLiteral("B"), 3);
-                 return rows;
-             }},
-    Scenario{"edits_and_appends_at_once",
-             {Both("edits 60", "append 60")},
-             [] {
-                 Rows rows = initial();
-                 for (int i = 0; i < 60; ++i)
-                     applyEdit(rows[size_t(i % 5)].values, QStringLiteral("A"), i);
-                 appendFrom(rows, QStringLiteral("B"), 60);
-                 return rows;
-             }},
-    Scenario{"appends_at_once",
-             {Both("append 150", "append 150")},
-             [] {
-                 Rows rows = initial();
-                 appendFrom(rows, QStringLiteral("A"), 150);
-                 appendFrom(rows, QStringLiteral("B"), 150);
-                 return rows;
-             }},
-    Scenario{"delete_of_a_row_in_edit_refused",
-             {A("row 3"), A("edit"), A("set KOLOR zmieniony"), B("row 3"),
-              B("delete", kLocked), B("get KOLOR", "ok r3"),
-              B("row 4"), B("delete"), A("post"), B("row 3"), B("delete")},
-             [] {
-                 Rows rows = initial();
-                 rows[3].values[5] = QStringLiteral("zmieniony");
-                 rows[3].deleted = true;
-                 rows[4].deleted = true;
-                 return rows;
-             }},
-    Scenario{"edit_of_a_row_deleted_elsewhere_refused",
-             {B("row 3"), A("row 3"), A("delete"), B("edit", "fail Record/Key deleted."), B("state", "ok browse")},
-             [] {
-                 Rows rows = initial();
-                 rows[3].deleted = true;
-                 return rows;
-             }},
-    // Other dBase programs lock with process-owned fcntl locks at the same bytes.
-    Scenario{"record_lock_of_another_program",
-             {A("hold-record 2"), B("row 1"), B("edit", kLocked), B("delete", kLocked),
-              B("row 2"), B("edit"), B("cancel"), B("row 0"), B("edit"), B("cancel"),
-              A("quit"), B("row 1"), B("edit"), B("set KOLOR wolny"), B("post")},
-             [] {
-                 Rows rows = initial();
-                 rows[1].values[5] = QStringLiteral("wolny");
-                 return rows;
-             }},
-    Scenario{"header_lock_of_another_program",
-             {A("hold-header"), B("append 1", kHeaderLocked),
-              B("row 0"), B("edit"), B("set KOLOR bez"), B("post"),
-              A("release-header"), B("append 1")},
-             [] {
-                 Rows rows = initial();
-                 rows[0].values[5] = QStringLiteral("bez");
-                 appendFrom(rows, QStringLiteral("B"), 1);
-                 return rows;
-             }}),
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, TwoUsers,
+    ::testing::Values(Scenario{"same_row_second_refused_until_first_posts",
+                               {A("row 1"), B("row 1"), A("edit"), A("set KOLOR pierwszy"), B("edit", kLocked),
+                                B("state", "ok browse"), B("get KOLOR", "ok r1"), A("post"), B("edit"),
+                                B("get KOLOR", "ok pierwszy"), B("set CZESTOTL 4321"), B("post")},
+                               [] {
+                                   Rows rows = initial();
+                                   rows[1].values[5] = QStringLiteral("pierwszy");
+                                   rows[1].values[4] = 4321.0;
+                                   return rows;
+                               }},
+                      Scenario{"editor_quits_without_posting",
+                               {A("row 2"), A("edit"), A("set KOLOR utracone"), B("row 2"), B("edit", kLocked),
+                                A("quit"), B("edit"), B("get KOLOR", "ok r2"), B("set KOLOR drugie"), B("post")},
+                               [] {
+                                   Rows rows = initial();
+                                   rows[2].values[5] = QStringLiteral("drugie");
+                                   return rows;
+                               }},
+                      Scenario{"editor_killed",
+                               {A("row 2"), A("edit"), A("set KOLOR utracone"), B("row 2"), B("edit", kLocked),
+                                A("kill"), B("edit"), B("get KOLOR", "ok r2"), B("set KOLOR drugie"), B("post")},
+                               [] {
+                                   Rows rows = initial();
+                                   rows[2].values[5] = QStringLiteral("drugie");
+                                   return rows;
+                               }},
+                      Scenario{"edit_while_other_appends",
+                               {A("row 2"), A("edit"), A("set C_OZN 77"), A("set KOLOR edytowany"), B("append 3"),
+                                A("post"), B("row 2"), B("get KOLOR", "ok edytowany")},
+                               [] {
+                                   Rows rows = initial();
+                                   rows[2].values[3] = 77;
+                                   rows[2].values[5] = QStringLiteral("edytowany");
+                                   appendFrom(rows, QStringLiteral("B"), 3);
+                                   return rows;
+                               }},
+                      Scenario{"edits_and_appends_at_once",
+                               {Both("edits 60", "append 60")},
+                               [] {
+                                   Rows rows = initial();
+                                   for (int i = 0; i < 60; ++i)
+                                       applyEdit(rows[size_t(i % 5)].values, QStringLiteral("A"), i);
+                                   appendFrom(rows, QStringLiteral("B"), 60);
+                                   return rows;
+                               }},
+                      Scenario{"appends_at_once",
+                               {Both("append 150", "append 150")},
+                               [] {
+                                   Rows rows = initial();
+                                   appendFrom(rows, QStringLiteral("A"), 150);
+                                   appendFrom(rows, QStringLiteral("B"), 150);
+                                   return rows;
+                               }},
+                      Scenario{"delete_of_a_row_in_edit_refused",
+                               {A("row 3"), A("edit"), A("set KOLOR zmieniony"), B("row 3"), B("delete", kLocked),
+                                B("get KOLOR", "ok r3"), B("row 4"), B("delete"), A("post"), B("row 3"), B("delete")},
+                               [] {
+                                   Rows rows = initial();
+                                   rows[3].values[5] = QStringLiteral("zmieniony");
+                                   rows[3].deleted = true;
+                                   rows[4].deleted = true;
+                                   return rows;
+                               }},
+                      Scenario{"edit_of_a_row_deleted_elsewhere_refused",
+                               {B("row 3"), A("row 3"), A("delete"), B("edit", "fail Record/Key deleted."),
+                                B("state", "ok browse")},
+                               [] {
+                                   Rows rows = initial();
+                                   rows[3].deleted = true;
+                                   return rows;
+                               }},
+                      // Other dBase programs lock with process-owned fcntl locks at the same bytes.
+                      Scenario{"record_lock_of_another_program",
+                               {A("hold-record 2"), B("row 1"), B("edit", kLocked), B("delete", kLocked), B("row 2"),
+                                B("edit"), B("cancel"), B("row 0"), B("edit"), B("cancel"), A("quit"), B("row 1"),
+                                B("edit"), B("set KOLOR wolny"), B("post")},
+                               [] {
+                                   Rows rows = initial();
+                                   rows[1].values[5] = QStringLiteral("wolny");
+                                   return rows;
+                               }},
+                      Scenario{"header_lock_of_another_program",
+                               {A("hold-header"), B("append 1", kHeaderLocked), B("row 0"), B("edit"),
+                                B("set KOLOR bez"), B("post"), A("release-header"), B("append 1")},
+                               [] {
+                                   Rows rows = initial();
+                                   rows[0].values[5] = QStringLiteral("bez");
+                                   appendFrom(rows, QStringLiteral("B"), 1);
+                                   return rows;
+                               }}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // A worker's first post opens the index and mends it; another user appends
@@ -267,7 +266,7 @@ TEST(IndexRepair, CountsTheRecordsOnceItHoldsTheIndexLock)
 
     const int held = ::open(QFile::encodeName(mdx).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
-    struct flock whole {};
+    struct flock whole { };
     whole.l_type = F_RDLCK;
     whole.l_whence = SEEK_SET;
     ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &whole), 0);
@@ -295,7 +294,9 @@ TEST(IndexRepair, CountsTheRecordsOnceItHoldsTheIndexLock)
         data::MdxIndex::create(dir.file(QStringLiteral("NEW.MDX")), file->fields(), {QStringLiteral("C_OZN")}, records,
                                file->languageDriver());
     }
-    ASSERT_EQ(::rename(QFile::encodeName(dir.file(QStringLiteral("NEW.MDX"))).constData(), QFile::encodeName(mdx).constData()), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(dir.file(QStringLiteral("NEW.MDX"))).constData(),
+                       QFile::encodeName(mdx).constData()),
+              0);
     ::close(held);
 
     EXPECT_EQ(worker.nextLine(), QStringLiteral("ok"));

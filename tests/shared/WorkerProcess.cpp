@@ -11,7 +11,8 @@ WorkerProcess::WorkerProcess(const QString& dir, const QString& tag, const QStri
     if (asUser.isEmpty())
         process_.start(QStringLiteral(OBW_TABLE_WORKER), {tag});
     else
-        process_.start(QStringLiteral("setpriv"), asUser + QStringList{QStringLiteral("--"), QStringLiteral(OBW_TABLE_WORKER), tag});
+        process_.start(QStringLiteral("setpriv"),
+                       asUser + QStringList{QStringLiteral("--"), QStringLiteral(OBW_TABLE_WORKER), tag});
     if (!process_.waitForStarted(10000))
         ADD_FAILURE() << "the worker did not start: " << process_.errorString().toStdString();
 }
@@ -43,8 +44,9 @@ QString WorkerProcess::nextLine(int timeoutMs)
     while (!process_.canReadLine()) {
         if (!process_.waitForReadyRead(timeoutMs)) {
             ADD_FAILURE() << "worker " << tag_.toStdString() << " gave no answer ("
-                          << (process_.state() == QProcess::NotRunning ? "ended with " + std::to_string(process_.exitCode())
-                                                                       : process_.errorString().toStdString())
+                          << (process_.state() == QProcess::NotRunning
+                                  ? "ended with " + std::to_string(process_.exitCode())
+                                  : process_.errorString().toStdString())
                           << ")";
             return QString();
         }

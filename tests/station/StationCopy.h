@@ -13,8 +13,8 @@ namespace testing_support {
 // The bundled installation as committed, its sources, and a copy of it in a
 // working directory, so that no test writes to station/ itself.
 struct StationCopy {
-    static QString dir();        // station/
-    static QString sourceDir();  // station/src
+    static QString dir();       // station/
+    static QString sourceDir(); // station/src
     // The files of the installation (station/ without its sources and tool).
     static QStringList files();
     static void copyTo(const QString& target);

@@ -61,8 +61,9 @@ QString code(int c)
 
 TEST(StationData, TheSectionTableHoldsEverySectionAMarkerNames)
 {
-    const QStringList markers = {"ITA", "ITB", "Iz1", "Iz2", "Iz3", "IT1", "IT2", "IT4", "Iz5", "Iz6", "IT6", "Iz7",
-                                 "Iz10", "Iz11", "Iz101", "Iz102", "ITS", "ITR", "Iz16", "Iz14", "IT1a", "Iz12", "Iz13"};
+    const QStringList markers = {"ITA", "ITB", "Iz1",  "Iz2",  "Iz3",  "IT1",  "IT2",   "IT4",
+                                 "Iz5", "Iz6", "IT6",  "Iz7",  "Iz10", "Iz11", "Iz101", "Iz102",
+                                 "ITS", "ITR", "Iz16", "Iz14", "IT1a", "Iz12", "Iz13"};
     const auto all = sections();
     for (const QString& m : markers)
         EXPECT_TRUE(all.count(m)) << m.toStdString();
@@ -79,7 +80,8 @@ TEST(StationData, NeighboursExistBorderBackAndRunOnOtherFrequencies)
         EXPECT_FALSE(s.neighbours.isEmpty()) << name.toStdString();
         for (const QString& n : s.neighbours) {
             ASSERT_TRUE(all.count(n)) << name.toStdString() << " borders on a missing " << n.toStdString();
-            EXPECT_TRUE(all.at(n).neighbours.contains(name)) << n.toStdString() << " does not border on " << name.toStdString();
+            EXPECT_TRUE(all.at(n).neighbours.contains(name))
+                << n.toStdString() << " does not border on " << name.toStdString();
             EXPECT_NE(all.at(n).czest, s.czest) << name.toStdString() << " and " << n.toStdString();
         }
     }
@@ -96,7 +98,8 @@ TEST(StationData, TheEotBesideANeighbourIsTheDeviceFeedingIt)
         for (qsizetype i = 0; i < s.neighbours.size(); ++i) {
             const Section& n = all.at(s.neighbours.at(i));
             const QString device = QString::number(qint64(s.eots.at(i)));
-            const std::string what = name.toStdString() + " beside " + n.name.toStdString() + ": " + device.toStdString();
+            const std::string what =
+                name.toStdString() + " beside " + n.name.toStdString() + ": " + device.toStdString();
             eot::FinderState f;
             f.indexRn = eot::indexOfCode(code(n.czest));
             f.codeRn = code(n.czest);
@@ -160,7 +163,8 @@ TEST(StationData, NeighboursAreTheSectionsMeetingAtJointsOnThePlans)
         for (size_t j = 0; j < meetings.size(); ++j) {
             const QStringList& m = meetings[j];
             const QPoint at = script.joints[j];
-            ASSERT_EQ(m.size(), 2) << plan << " joint " << at.x() << "," << at.y() << ": " << m.join(QLatin1Char(' ')).toStdString();
+            ASSERT_EQ(m.size(), 2) << plan << " joint " << at.x() << "," << at.y() << ": "
+                                   << m.join(QLatin1Char(' ')).toStdString();
             if (m.contains(QStringLiteral("-")))
                 continue; // the end of a track circuit towards rails without one
             joined.insert({m[0], m[1]});
@@ -173,9 +177,11 @@ TEST(StationData, NeighboursAreTheSectionsMeetingAtJointsOnThePlans)
             listed.insert({name, n});
     }
     for (const auto& pair : listed)
-        EXPECT_TRUE(joined.contains(pair)) << pair.first.toStdString() << " / " << pair.second.toStdString() << " meet at no joint";
+        EXPECT_TRUE(joined.contains(pair))
+            << pair.first.toStdString() << " / " << pair.second.toStdString() << " meet at no joint";
     for (const auto& pair : joined)
-        EXPECT_TRUE(listed.contains(pair)) << pair.first.toStdString() << " / " << pair.second.toStdString() << " are not neighbours";
+        EXPECT_TRUE(listed.contains(pair))
+            << pair.first.toStdString() << " / " << pair.second.toStdString() << " are not neighbours";
 }
 
 } // namespace

@@ -92,7 +92,8 @@ TEST(StationFiles, PagesAreWindows1250WithCrLfLineEnds)
                 EXPECT_TRUE(i > 0 && bytes.at(i - 1) == '\r') << name.toStdString() << ": lone LF at " << i;
             }
             if (bytes.at(i) == '\r') {
-                EXPECT_TRUE(i + 1 < bytes.size() && bytes.at(i + 1) == '\n') << name.toStdString() << ": lone CR at " << i;
+                EXPECT_TRUE(i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+                    << name.toStdString() << ": lone CR at " << i;
             }
         }
         const QString text = data::Win1250::decode(bytes);
@@ -117,7 +118,8 @@ TEST(StationFiles, ContentsPagesListTheirTwentyPagesAndSayTheDataAreExamples)
         EXPECT_TRUE(all.contains(QStringLiteral("Zastąp")) || all.contains(QStringLiteral("zastąp"))) << v.contents;
         for (int n = 1; n <= 20; ++n) {
             const QString prefix = QStringLiteral("%1. ").arg(n);
-            const auto entry = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(prefix); });
+            const auto entry =
+                std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(prefix); });
             ASSERT_NE(entry, lines.end()) << v.contents << " lists no page " << n;
             const QStringList page = pageLines(QString::fromLatin1(v.page).arg(n));
             ASSERT_FALSE(page.isEmpty());
@@ -136,7 +138,8 @@ TEST(StationFiles, TheToolRefusesSourcesThatWouldMakeABadInstallation)
         const char* to;
         const char* message;
     } cases[] = {
-        {"ODCINKI.txt", "wjazdowym A", "wjazdowym A od strony szlaku", "ODCINKI.DBF row 1, UWAGI: longer than 50 characters"},
+        {"ODCINKI.txt", "wjazdowym A", "wjazdowym A od strony szlaku",
+         "ODCINKI.DBF row 1, UWAGI: longer than 50 characters"},
         {"ODCINKI.txt", "EOT-9150", "EOT-9180", "does not carry the section's code 15"},
         {"ODCINKI.txt", "| Iz1>  ", "| Iz9>  ", "no section Iz9"},
         {"ODCINKI.txt", "<ITA Iz2> Iz3>", "<ITA Iz2 Iz3>", "neighbour Iz2 is neither <west nor east>"},

@@ -1,15 +1,15 @@
 #include "app/Shell.h"
-#include "eot/FrequencyChoice.h"
 #include "eot/FinderWindow.h"
+#include "eot/FrequencyChoice.h"
 #include "plan/PlanWindow.h"
 #include "sections/ReviewWindow.h"
 #include "tests/station/StationCopy.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Modal.h"
 #include "tests/support/TempDir.h"
-#include "texts/TechDataWindow.h"
-#include "texts/NotesWindow.h"
 #include "texts/DescriptionsWindow.h"
+#include "texts/NotesWindow.h"
+#include "texts/TechDataWindow.h"
 #include "ui/ClickLabel.h"
 #include "ui/Picture.h"
 #include "ui/RadioGroup.h"
@@ -133,7 +133,8 @@ TEST_F(Station, EveryMarkerOpensItsOwnSectionWithBothModules)
         ui::ClickLabel* marker = plan->marker(n);
         ASSERT_TRUE(marker->isVisible()) << n;
         const auto boxes = withModals([&] { QTest::mouseClick(marker, Qt::LeftButton, {}, QPoint(5, 5)); });
-        ASSERT_TRUE(boxes.empty()) << "marker " << n << " (" << name.toStdString() << "): " << boxes.front().text.toStdString();
+        ASSERT_TRUE(boxes.empty()) << "marker " << n << " (" << name.toStdString()
+                                   << "): " << boxes.front().text.toStdString();
         EXPECT_TRUE(shell->reviewWindow()->isVisible()) << n;
         EXPECT_EQ(reviewText("DBText1"), name) << n;
 
@@ -208,7 +209,9 @@ TEST_F(Station, TheFinderAgreesWithTheNotesOnEot7)
     const struct {
         int tx;
         const char* line;
-    } cases[] = {{1, "EOT-7150 ; MER-111702/1"}, {2, "EOT-7180 ; MER-111702/2"}, {3, "EOT-7210 ; MER-111702/3"},
+    } cases[] = {{1, "EOT-7150 ; MER-111702/1"},
+                 {2, "EOT-7180 ; MER-111702/2"},
+                 {3, "EOT-7210 ; MER-111702/3"},
                  {5, "EOT-7280 ; MER-111702/4"}};
     for (const auto& c : cases) {
         ASSERT_TRUE(notes.contains(QString::fromLatin1(c.line))) << c.line;
@@ -230,7 +233,8 @@ TEST_F(Station, ViewersShowTwentyOnePagesEach)
             EXPECT_TRUE(memo->toPlainText().startsWith(QStringLiteral("%1. ").arg(tab))) << tab;
         }
     };
-    check(shell->descriptionsWindow(), [&](int tab, bool& allow) { shell->descriptionsWindow()->changePage(tab, allow); });
+    check(shell->descriptionsWindow(),
+          [&](int tab, bool& allow) { shell->descriptionsWindow()->changePage(tab, allow); });
     check(shell->techDataWindow(), [&](int tab, bool& allow) { shell->techDataWindow()->changePage(tab, allow); });
 }
 

@@ -20,7 +20,8 @@ std::vector<std::vector<DbfreadRecord>> peerRecords(const QStringList& paths, co
         << "dbfread: " << python.readAllStandardError().toStdString();
 
     std::vector<std::vector<DbfreadRecord>> tables;
-    for (const QString& line : QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (const QString& line :
+         QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         if (line.startsWith(QLatin1String("== "))) {
             tables.emplace_back();
             continue;

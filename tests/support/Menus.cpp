@@ -2,10 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QContextMenuEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -56,7 +56,8 @@ QStringList rightClickMenu(QWidget* widget, const QPoint& at, const QString& cap
         if (caption.isEmpty())
             menu->close();
         else
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(findAction(menu->actions(), caption)).center());
+            QTest::mouseClick(menu, Qt::LeftButton, {},
+                              menu->actionGeometry(findAction(menu->actions(), caption)).center());
     });
     poll.start();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));

@@ -9,10 +9,10 @@ namespace testing_support {
 
 // A PDF read back by poppler's tools, as a person's viewer would show it.
 struct PdfSeen {
-    QString text;       // pdftotext's reading, pages split by form feeds
+    QString text; // pdftotext's reading, pages split by form feeds
     int pages = 0;
-    QString pageSize;   // pdfinfo's, for example "595.276 x 841.89 pts (A4)"
-    QStringList fonts;  // pdffonts' rows: name, type, embedded...
+    QString pageSize;  // pdfinfo's, for example "595.276 x 841.89 pts (A4)"
+    QStringList fonts; // pdffonts' rows: name, type, embedded...
     bool allEmbedded = false;
 };
 PdfSeen readPdf(const QString& path);

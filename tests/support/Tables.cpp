@@ -10,7 +10,8 @@
 
 namespace testing_support {
 
-void writeTable(const QString& path, const QString& layout, const std::vector<QVariantList>& rows, const QStringList& indexed)
+void writeTable(const QString& path, const QString& layout, const std::vector<QVariantList>& rows,
+                const QStringList& indexed)
 {
     QFile::remove(path);
     data::DbfCreateOptions options;

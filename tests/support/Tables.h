@@ -19,11 +19,10 @@ void writeTable(const QString& path, const QString& layout, const std::vector<QV
 // files have.
 inline const char* const merLayout = "SOT N 2; TYP N 6; R C 1; EOT C 3; UWAGI C 20";
 inline const char* const czestotlLayout = "EOT C 3; SOT N 2; NR N 2; C_OZN N 2; CZESTOTL N 6; KOLOR C 20";
-inline const char* const odcinkiLayout =
-    "ODCINEK C 10; SOT C 10; CZEST N 2; IL_ODB N 2; DLUGOSC C 10; UWAGI C 50; "
-    "OD_GR1 C 10; U_GR1 C 1; G_Z1 C 1; OD_GR2 C 10; U_GR2 C 1; G_Z2 C 1; "
-    "OD_GR3 C 10; U_GR3 C 1; G_Z3 C 1; OD_GR4 C 10; U_GR4 C 1; G_Z4 C 1; "
-    "E1 N 7; E2 N 7; E3 N 7; E4 N 7; NAD_EOT N 1";
+inline const char* const odcinkiLayout = "ODCINEK C 10; SOT C 10; CZEST N 2; IL_ODB N 2; DLUGOSC C 10; UWAGI C 50; "
+                                         "OD_GR1 C 10; U_GR1 C 1; G_Z1 C 1; OD_GR2 C 10; U_GR2 C 1; G_Z2 C 1; "
+                                         "OD_GR3 C 10; U_GR3 C 1; G_Z3 C 1; OD_GR4 C 10; U_GR4 C 1; G_Z4 C 1; "
+                                         "E1 N 7; E2 N 7; E3 N 7; E4 N 7; NAD_EOT N 1";
 
 // MER.DBF rows: SOT, TYP, R, EOT, UWAGI.
 void writeMer(const QString& dir, const std::vector<QVariantList>& rows);

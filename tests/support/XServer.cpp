@@ -55,26 +55,29 @@ bool XServer::waitFor(const std::function<bool()>& condition, int ms)
 void XServer::tryDisplay(int number)
 {
     QFile::remove(numberFile_);
-    server_.start(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                         QStringLiteral("exec Xvfb :%1 -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>'%2'")
-                                             .arg(number)
-                                             .arg(numberFile_)});
+    server_.start(QStringLiteral("sh"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("exec Xvfb :%1 -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>'%2'")
+                       .arg(number)
+                       .arg(numberFile_)});
     waitFor([this] { return readNumber() || server_.state() == QProcess::NotRunning; }, startMs);
     if (server_.state() == QProcess::NotRunning)
         display_.clear();
     if (display_.isEmpty())
         return;
     // Answers to a client before it counts as up.
-    const bool answers = waitFor([this] {
-        QProcess probe;
-        probe.setProcessEnvironment(environment());
-        probe.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_XKB_RULES_NAMES")});
-        return probe.waitForFinished(30000) && probe.exitCode() == 0;
-    }, 10000);
+    const bool answers = waitFor(
+        [this] {
+            QProcess probe;
+            probe.setProcessEnvironment(environment());
+            probe.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_XKB_RULES_NAMES")});
+            return probe.waitForFinished(30000) && probe.exitCode() == 0;
+        },
+        10000);
     if (!answers) {
-        throw std::runtime_error("Xvfb on " + display_.toStdString() + " does not answer; running: "
-                                 + std::to_string(server_.state() == QProcess::Running) + "; "
-                                 + server_.readAllStandardError().toStdString());
+        throw std::runtime_error("Xvfb on " + display_.toStdString()
+                                 + " does not answer; running: " + std::to_string(server_.state() == QProcess::Running)
+                                 + "; " + server_.readAllStandardError().toStdString());
     }
 }
 

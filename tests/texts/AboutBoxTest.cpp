@@ -1,5 +1,5 @@
-#include "texts/ProgramIcon.h"
 #include "texts/AboutBox.h"
+#include "texts/ProgramIcon.h"
 #include "ui/FormPlacement.h"
 
 #include <QApplication>

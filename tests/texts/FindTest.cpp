@@ -188,7 +188,8 @@ TYPED_TEST(ViewerFind, TypingFindsAndTheKeysStepThroughTheHits)
     QByteArray page = "Kolor \xbf\xf3\xb3ty\r\nnic\r\nZOLTY i zolty\r\n";
     for (int i = 0; i < 150; ++i)
         page += "wiersz\r\n";
-    page += "na ko\xf1" "cu \xaf\xf3\xb3ty\r\n";
+    page += "na ko\xf1"
+            "cu \xaf\xf3\xb3ty\r\n";
     this->dir.write(TypeParam::contents(), page);
     this->create();
     QWidget* w = this->w();
@@ -253,10 +254,9 @@ TYPED_TEST(ViewerFind, EveryPageListsItsHitsAndAHitOpensItsPage)
     ASSERT_TRUE(this->results(w)->isVisible());
     EXPECT_GT(w->height(), closedHeight);
     EXPECT_GT(inWindow(this->results(w)).top(), inWindow(this->tabs()).bottom());
-    EXPECT_EQ(this->listed(w), (QStringList{QStringLiteral("Spis|2|1. kolor żółty"),
-                                            QStringLiteral("7||I/O error 1117."),
-                                            QStringLiteral("12|3|kolor ZOLTY, 1860 Hz"),
-                                            QStringLiteral("20|1|ŻÓŁTY")}));
+    EXPECT_EQ(this->listed(w),
+              (QStringList{QStringLiteral("Spis|2|1. kolor żółty"), QStringLiteral("7||I/O error 1117."),
+                           QStringLiteral("12|3|kolor ZOLTY, 1860 Hz"), QStringLiteral("20|1|ŻÓŁTY")}));
     EXPECT_EQ(this->status(w), QStringLiteral("Trafień: 3."));
 
     // A click opens the page in its tab and selects the hit.
@@ -299,9 +299,10 @@ TEST_F(FindWindow, DescriptionsOfferFindAndPrintAtTheEndOfTheirMenu)
     QStringList captions;
     for (QAction* a : in<QMenu>(&window, "Tablice1")->actions())
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("EOT"), QStringLiteral("Uwagi"), QStringLiteral("-"),
-                                     QStringLiteral("Szukaj..."), QStringLiteral("Drukuj..."),
-                                     QStringLiteral("Zapisz jako PDF...")}));
+    EXPECT_EQ(
+        captions,
+        (QStringList{QStringLiteral("EOT"), QStringLiteral("Uwagi"), QStringLiteral("-"), QStringLiteral("Szukaj..."),
+                     QStringLiteral("Drukuj..."), QStringLiteral("Zapisz jako PDF...")}));
     EXPECT_EQ(in<QAction>(&window, "findAction")->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
     EXPECT_EQ(in<QAction>(&window, "printAction")->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
     testing_support::chooseMenu(&window, {QStringLiteral("Tablice"), QStringLiteral("Szukaj...")});
@@ -316,7 +317,8 @@ TEST_F(FindWindow, TechnicalDataOfferFindAndPrintOnARightClick)
     texts::TechDataWindow window;
     window.onCreate();
     showAndActivate(&window);
-    const QStringList ours{QStringLiteral("Szukaj..."), QStringLiteral("Drukuj..."), QStringLiteral("Zapisz jako PDF...")};
+    const QStringList ours{QStringLiteral("Szukaj..."), QStringLiteral("Drukuj..."),
+                           QStringLiteral("Zapisz jako PDF...")};
     EXPECT_EQ(rightClickMenu(&window, QPoint(4, 4)), ours);
     auto* memo = in<QPlainTextEdit>(&window, "Memo1");
     const QStringList memoMenu = rightClickMenu(memo->viewport(), QPoint(20, 20));

@@ -29,7 +29,10 @@ struct ExpectedPage {
 const std::vector<ExpectedPage>& expectedPages()
 {
     static const std::vector<ExpectedPage> pages = {
-        {u"EOT", "Memo5", 0x00C9FEFD, true,
+        {u"EOT",
+         "Memo5",
+         0x00C9FEFD,
+         true,
          {
              u"Oznaczanie urzadzeń.",
              u"EOT- 1......  - nie produkowany",
@@ -45,7 +48,10 @@ const std::vector<ExpectedPage>& expectedPages()
              u"Tylko dwie druga i trzecia - sam nadajnik.",
              u"Ostatnia - wyróżnik typu.",
          }},
-        {u"EOT-3", "Memo3", 0x00C9FEFD, false,
+        {u"EOT-3",
+         "Memo3",
+         0x00C9FEFD,
+         false,
          {
              u"Odbiorniki SOT-21 posiadają wykonania współpracujące ",
              u"z przekaźnikami JRV 10207 ( na 4.5V ).",
@@ -53,7 +59,10 @@ const std::vector<ExpectedPage>& expectedPages()
              u"6A, a urz. EOT-3  zawierają ostatnią cyfrę \"1\" (np.  EOT - ",
              u"315001 )",
          }},
-        {u"EOT-5", "Memo4", 0x00D2FFFF, false,
+        {u"EOT-5",
+         "Memo4",
+         0x00D2FFFF,
+         false,
          {
              u"Odbiorniki SOT-21 posiadają wykonania współpracujące ",
              u"z przekaźnikami JRV 10207 ( na 4.5V ).",
@@ -61,7 +70,10 @@ const std::vector<ExpectedPage>& expectedPages()
              u"6A, a urz. EOT-5  zawierają ostatnią cyfrę \"1\" (np.  EOT - ",
              u"315001 )",
          }},
-        {u"EOT - 7", "Memo2", 0x00C9FEFD, false,
+        {u"EOT - 7",
+         "Memo2",
+         0x00C9FEFD,
+         false,
          {
              u"                                UWAGA  !!!",
              u"Istnieją różnice pomiędzy wykazem a DTR :",
@@ -77,7 +89,10 @@ const std::vector<ExpectedPage>& expectedPages()
              u"",
              u"WNIOSEK ? : Patrz na kolor płyty.",
          }},
-        {u"EOT - 9", "Memo1", 0x00C9FEFD, false,
+        {u"EOT - 9",
+         "Memo1",
+         0x00C9FEFD,
+         false,
          {
              u"Nadajniki EOT-9 z końcową liczbą \" 0 \" (np. EOT-9150) ",
              u"mają moc wyjściową jak nadajniki EOT-1 lub  EOT7. ",
@@ -87,7 +102,10 @@ const std::vector<ExpectedPage>& expectedPages()
              u"większą moc wyjściową. Są one stosowane w lin. obw. ",
              u"SOT-1.",
          }},
-        {u"Nowości", "Memo6", 0x00C9FEFD, true,
+        {u"Nowości",
+         "Memo6",
+         0x00C9FEFD,
+         true,
          {
              u"Uzyskano zgodę na produkcję:",
              u" - SOT-2 o częstotliwościach 7 i 16,8 kHz.",

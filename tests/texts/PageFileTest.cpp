@@ -1,8 +1,8 @@
+#include "texts/PageFile.h"
 #include "data/Failure.h"
 #include "tests/support/TempDir.h"
 #include "tests/texts/TextsTestSupport.h"
 #include "texts/InOutError.h"
-#include "texts/PageFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,7 +172,8 @@ TEST(PageFileRead, StopsAtTheEndOfTheFileOrAtCtrlZ)
     EXPECT_EQ(whole.bytes, QByteArray("ab\r\n"));
 
     // The text ends at the Ctrl-Z: a read after it, which would fail, never happens.
-    ScriptedReader ended{{"ab\r\ncd\x1a" "ef"}};
+    ScriptedReader ended{{"ab\r\ncd\x1a"
+                          "ef"}};
     const PageFile::Read read = PageFile::readText(ended.reader());
     EXPECT_EQ(read.error, 0);
     EXPECT_EQ(ended.calls, 1);

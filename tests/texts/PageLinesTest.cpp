@@ -14,7 +14,10 @@ struct SplitCase {
     Stop stop = Stop::EndOfFile;
 };
 
-QByteArray b(const char* s, qsizetype n) { return QByteArray(s, n); }
+QByteArray b(const char* s, qsizetype n)
+{
+    return QByteArray(s, n);
+}
 
 TEST(PageLines, SplitsByTheLineRules)
 {
@@ -32,10 +35,19 @@ TEST(PageLines, SplitsByTheLineRules)
         {"blank lines are lines", "ab\r\n\r\n\r\ncd\r\n", {"ab", "", "", "cd"}},
         {"a file of one line end is one empty line", "\r\n", {""}},
         {"an empty file has no lines", "", {}},
-        {"Ctrl-Z mid-line ends the text there", "ab\r\ncd\x1a" "ef\r\ngh", {"ab", "cd"}},
-        {"Ctrl-Z at the start of a line adds no line", "ab\r\n\x1a" "cd", {"ab"}},
+        {"Ctrl-Z mid-line ends the text there",
+         "ab\r\ncd\x1a"
+         "ef\r\ngh",
+         {"ab", "cd"}},
+        {"Ctrl-Z at the start of a line adds no line",
+         "ab\r\n\x1a"
+         "cd",
+         {"ab"}},
         {"Ctrl-Z between CR and LF", "ab\r\x1a\ncd", {"ab"}},
-        {"Ctrl-Z first: no text", "\x1a" "ab\r\n", {}},
+        {"Ctrl-Z first: no text",
+         "\x1a"
+         "ab\r\n",
+         {}},
         {"a 1000-character line is read whole", longLine + "\r\nz", {longLine, "z"}},
         {"NUL and high bytes are text", b("a\0\xb9\r\n", 5), {b("a\0\xb9", 3)}},
         {"a failed read drops the line it was in", "ab\r\ncd", {"ab"}, Stop::ReadFailed},
@@ -60,7 +72,8 @@ TEST(PageLines, ShowsWindows1250ByteForByte)
         {"a tab stays a tab", "a\tb", QStringLiteral("a\tb")},
         {"a line feed shows as a sign, not a break", "a\nb", QStringLiteral("a\u240Ab")},
         {"other control codes show as their signs", b("\0\x07\x1b\x7f", 4), QStringLiteral("\u2400\u2407\u241B\u2421")},
-        {"unassigned codes show as the replacement sign", "\x81\x83\x88\x90\x98", QString(5, QChar::ReplacementCharacter)},
+        {"unassigned codes show as the replacement sign", "\x81\x83\x88\x90\x98",
+         QString(5, QChar::ReplacementCharacter)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PageLines::shown(c.bytes), c.shown) << c.what;
@@ -74,10 +87,19 @@ TEST(PageLines, AModernEditorsUtf8PageIsReadAsUtf8)
         QByteArray bytes;
         Encoding encoding;
     } cases[] = {
-        {"Polish letters in Windows-1250", "\xa3\xb9" "czno\x9c\xe6 za\xbf\xf3\xb3\xe6\r\n", Encoding::Windows1250},
-        {"Polish letters in UTF-8", "\xc5\x81\xc4\x85" "czno\xc5\x9b\xc4\x87\r\n", Encoding::Utf8},
+        {"Polish letters in Windows-1250",
+         "\xa3\xb9"
+         "czno\x9c\xe6 za\xbf\xf3\xb3\xe6\r\n",
+         Encoding::Windows1250},
+        {"Polish letters in UTF-8",
+         "\xc5\x81\xc4\x85"
+         "czno\xc5\x9b\xc4\x87\r\n",
+         Encoding::Utf8},
         {"ASCII only", "EOT-510210\r\n", Encoding::Windows1250},
-        {"a byte order mark before ASCII", "\xef\xbb\xbf" "EOT\r\n", Encoding::Utf8},
+        {"a byte order mark before ASCII",
+         "\xef\xbb\xbf"
+         "EOT\r\n",
+         Encoding::Utf8},
         {"a byte order mark before bytes that are no UTF-8", "\xef\xbb\xbf\xb9\r\n", Encoding::Utf8},
         {"UTF-8 letters and one Windows-1250 letter", "\xc4\x85 \xb9\r\n", Encoding::Windows1250},
         {"a UTF-8 letter cut at the end", "ab\xc4", Encoding::Windows1250},
@@ -88,12 +110,19 @@ TEST(PageLines, AModernEditorsUtf8PageIsReadAsUtf8)
     for (const auto& c : cases)
         EXPECT_EQ(PageLines::encodingOf(c.bytes), c.encoding) << c.what;
 
-    EXPECT_EQ(PageLines::shown("\xc5\x81\xc4\x85" "czno\xc5\x9b\xc4\x87", Encoding::Utf8), QStringLiteral("Łączność"));
-    EXPECT_EQ(PageLines::shown("a\nb\xe2\x80\xa8" "c\xc2\x85", Encoding::Utf8),
+    EXPECT_EQ(PageLines::shown("\xc5\x81\xc4\x85"
+                               "czno\xc5\x9b\xc4\x87",
+                               Encoding::Utf8),
+              QStringLiteral("Łączność"));
+    EXPECT_EQ(PageLines::shown("a\nb\xe2\x80\xa8"
+                               "c\xc2\x85",
+                               Encoding::Utf8),
               QStringLiteral("a\u240Ab\uFFFDc\uFFFD"))
         << "line breaks and control codes of UTF-8 show as signs";
     EXPECT_EQ(PageLines::shown("a\xb9", Encoding::Utf8), QStringLiteral("a\uFFFD")) << "a byte that is no UTF-8";
-    EXPECT_EQ(PageLines::withoutByteOrderMark("\xef\xbb\xbf" "abc"), QByteArrayView("abc"));
+    EXPECT_EQ(PageLines::withoutByteOrderMark("\xef\xbb\xbf"
+                                              "abc"),
+              QByteArrayView("abc"));
     EXPECT_EQ(PageLines::withoutByteOrderMark("abc"), QByteArrayView("abc"));
 }
 

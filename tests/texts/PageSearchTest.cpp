@@ -1,7 +1,7 @@
+#include "texts/PageSearch.h"
 #include "data/Failure.h"
 #include "tests/support/Printers.h"
 #include "tests/support/TempDir.h"
-#include "texts/PageSearch.h"
 #include "texts/TextMatch.h"
 
 #include <QFile>
@@ -43,16 +43,25 @@ struct LinesCase {
 TEST(PageSearch, ListsEveryHitByLineWithTheHitMarked)
 {
     const LinesCase cases[] = {
-        {"one per line", {QStringLiteral("Żółty kolor"), QString(), QStringLiteral("i zolty")}, "zolty",
+        {"one per line",
+         {QStringLiteral("Żółty kolor"), QString(), QStringLiteral("i zolty")},
+         "zolty",
          {QStringLiteral("3:1 [Żółty] kolor"), QStringLiteral("3:3 i [zolty]")}},
-        {"several in a line", {QStringLiteral("EOT-5, eot-5 i EOT-51")}, "eot-5",
+        {"several in a line",
+         {QStringLiteral("EOT-5, eot-5 i EOT-51")},
+         "eot-5",
          {QStringLiteral("3:1 [EOT-5], eot-5 i EOT-51"), QStringLiteral("3:1 EOT-5, [eot-5] i EOT-51"),
           QStringLiteral("3:1 EOT-5, eot-5 i [EOT-5]1")}},
-        {"hits do not overlap", {QStringLiteral("aaaa")}, "aa",
+        {"hits do not overlap",
+         {QStringLiteral("aaaa")},
+         "aa",
          {QStringLiteral("3:1 [aa]aa"), QStringLiteral("3:1 aa[aa]")}},
         {"none", {QStringLiteral("nic")}, "zolty", {}},
         {"empty query", {QStringLiteral("nic")}, "", {}},
-        {"a line end in the query finds nothing across lines", {QStringLiteral("ab"), QStringLiteral("cd")}, "b\nc", {}},
+        {"a line end in the query finds nothing across lines",
+         {QStringLiteral("ab"), QStringLiteral("cd")},
+         "b\nc",
+         {}},
         {"last line", {QStringLiteral("x"), QStringLiteral("koniec")}, "KONIEC", {QStringLiteral("3:2 [koniec]")}},
     };
     for (const LinesCase& c : cases) {
@@ -71,8 +80,9 @@ TEST(PageSearch, ALongLineIsCutAroundItsHit)
     ASSERT_EQ(result.rows.size(), 1u);
     const PageSearch::Row& row = result.rows[0];
     EXPECT_EQ(row.column, 500);
-    EXPECT_EQ(row.excerpt, QChar(0x2026) + QString(PageSearch::contextBefore, QLatin1Char('a')) + QStringLiteral("żółty") +
-                               QString(PageSearch::contextAfter, QLatin1Char('b')) + QChar(0x2026));
+    EXPECT_EQ(row.excerpt,
+              QChar(0x2026) + QString(PageSearch::contextBefore, QLatin1Char('a')) + QStringLiteral("żółty")
+                  + QString(PageSearch::contextAfter, QLatin1Char('b')) + QChar(0x2026));
     EXPECT_EQ(row.excerpt.mid(row.markStart, row.length), QStringLiteral("żółty"));
 }
 
@@ -95,19 +105,24 @@ TEST(PageSearch, HitsPastTheLimitAreCountedNotListed)
 TEST(PageSearch, ReadsEveryPageAsTheViewerShowsIt)
 {
     testing_support::TempDir dir;
-    dir.write(QStringLiteral("Spis.txt"), "Spis tre\x9c" "ci\r\n\xbf\xf3\xb3ty\r\n");
-    dir.write(QStringLiteral("U1.txt"), "ZOLTY\rdwa\nZolty w jednym wierszu\r\n\x1a" "zolty po Ctrl-Z\r\n");
+    dir.write(QStringLiteral("Spis.txt"),
+              "Spis tre\x9c"
+              "ci\r\n\xbf\xf3\xb3ty\r\n");
+    dir.write(QStringLiteral("U1.txt"),
+              "ZOLTY\rdwa\nZolty w jednym wierszu\r\n\x1a"
+              "zolty po Ctrl-Z\r\n");
     dir.write(QStringLiteral("u3.TXT"), "trzy: \xaf\xd3\xa3TY\r\n");
     ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), dir.file(QStringLiteral("U4.txt"))));
-    const std::vector<PageSearch::Page> pages = {
-        {QStringLiteral("Spis"), QStringLiteral("Spis.txt")}, {QStringLiteral("1"), QStringLiteral("U1.txt")},
-        {QStringLiteral("2"), QStringLiteral("U2.txt")},      {QStringLiteral("3"), QStringLiteral("U3.txt")},
-        {QStringLiteral("4"), QStringLiteral("U4.txt")}};
+    const std::vector<PageSearch::Page> pages = {{QStringLiteral("Spis"), QStringLiteral("Spis.txt")},
+                                                 {QStringLiteral("1"), QStringLiteral("U1.txt")},
+                                                 {QStringLiteral("2"), QStringLiteral("U2.txt")},
+                                                 {QStringLiteral("3"), QStringLiteral("U3.txt")},
+                                                 {QStringLiteral("4"), QStringLiteral("U4.txt")}};
     const PageSearch::Result result = PageSearch::search(TextMatch(QStringLiteral("zolty")), pages, 100);
-    EXPECT_EQ(shownRows(result), (QStringList{QStringLiteral("Spis:2 [żółty]"), QStringLiteral("1:1 [ZOLTY]"),
-                                              QStringLiteral("1:2 dwa␊[Zolty] w jednym wierszu"),
-                                              QStringLiteral("3:1 trzy: [ŻÓŁTY]"),
-                                              QStringLiteral("4: I/O error 1117.")}));
+    EXPECT_EQ(shownRows(result),
+              (QStringList{QStringLiteral("Spis:2 [żółty]"), QStringLiteral("1:1 [ZOLTY]"),
+                           QStringLiteral("1:2 dwa␊[Zolty] w jednym wierszu"), QStringLiteral("3:1 trzy: [ŻÓŁTY]"),
+                           QStringLiteral("4: I/O error 1117.")}));
     EXPECT_EQ(result.rows[2].column, 4);
     EXPECT_EQ(result.rows[4].page, 4);
 }
@@ -117,15 +132,17 @@ TEST(PageSearch, AFailureAfterSomeLinesListsTheirHitsThenTheMessage)
     const auto load = [](const QString& name, const texts::PageFile::LinesSink& sink) {
         if (name == QLatin1String("bad")) {
             sink({QStringLiteral("żółty przed błędem")});
-            throw data::Failure(data::Failure::Code::Io, QString::fromLatin1(data::Failure::InOut), QStringLiteral("File access denied"));
+            throw data::Failure(data::Failure::Code::Io, QString::fromLatin1(data::Failure::InOut),
+                                QStringLiteral("File access denied"));
         }
         sink({QStringLiteral("zolty")});
     };
     const PageSearch::Result result = PageSearch::search(
         TextMatch(QStringLiteral("zolty")),
         {{QStringLiteral("1"), QStringLiteral("bad")}, {QStringLiteral("2"), QStringLiteral("good")}}, 100, load);
-    EXPECT_EQ(shownRows(result), (QStringList{QStringLiteral("1:1 [żółty] przed błędem"),
-                                              QStringLiteral("1: File access denied."), QStringLiteral("2:1 [zolty]")}));
+    EXPECT_EQ(shownRows(result),
+              (QStringList{QStringLiteral("1:1 [żółty] przed błędem"), QStringLiteral("1: File access denied."),
+                           QStringLiteral("2:1 [zolty]")}));
     EXPECT_EQ(result.hits, 2);
 }
 

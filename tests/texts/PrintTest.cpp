@@ -91,7 +91,9 @@ TYPED_TEST_SUITE(ViewerPrint, ViewerKinds);
 TYPED_TEST(ViewerPrint, SavesThePageShownAsAPdfWithItsPolishLetters)
 {
     this->dir.write(TypeParam::contents(), "spis\r\n");
-    this->dir.write(TypeParam::page(3), "Za\xbf\xf3\xb3\xe6 g\xea\x9cl\xb9 ja\x9f\xf1\r\n\xa3\xd3" "D\x8f, 1860 Hz\r\n");
+    this->dir.write(TypeParam::page(3),
+                    "Za\xbf\xf3\xb3\xe6 g\xea\x9cl\xb9 ja\x9f\xf1\r\n\xa3\xd3"
+                    "D\x8f, 1860 Hz\r\n");
     this->create();
     this->showPage(3);
     const QString path = this->dir.file(QStringLiteral("strona.pdf"));

@@ -1,6 +1,6 @@
+#include "ui/TabStrip.h"
 #include "data/Failure.h"
 #include "ui/Handler.h"
-#include "ui/TabStrip.h"
 
 #include <QTest>
 
@@ -30,7 +30,8 @@ protected:
             calls.push_back({newTab, strip.currentIndex()});
             allow = allowChange;
             if (fail)
-                throw data::Failure(data::Failure::Code::Io, QString::fromLatin1(data::Failure::InOut), QStringLiteral("File access denied"));
+                throw data::Failure(data::Failure::Code::Io, QString::fromLatin1(data::Failure::InOut),
+                                    QStringLiteral("File access denied"));
         });
         strip.show();
     }

@@ -1,5 +1,5 @@
-#include "tests/support/Printers.h"
 #include "texts/TextMatch.h"
+#include "tests/support/Printers.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,9 @@ const Case cases[] = {
     {"ŁÓDŹ", "do łódź", 3},
     {"łódź", "ŁÓDŹ", 0},
     {"lodz", "ŁÓDŹ", 0},
-    {"łódź", "lodz", -1},        // a letter typed with its diacritic means that letter only
+    {"łódź", "lodz", -1}, // a letter typed with its diacritic means that letter only
     {"żółty", "zolty", -1},
-    {"żolty", "żółty", 0},       // the plain letters still stand for both
+    {"żolty", "żółty", 0}, // the plain letters still stand for both
     {"żolty", "zolty", -1},
     {"zażółć gęślą jaźń", "ZAZOLC GESLA JAZN", -1},
     {"zazolc gesla jazn", "Zażółć gęślą jaźń", 0},
@@ -32,7 +32,7 @@ const Case cases[] = {
     {"acelnoszz", "ąćęłńóśźż", 0},
     {"ACELNOSZZ", "ĄĆĘŁŃÓŚŹŻ", 0},
     {"z", "ź", 0},
-    {"ź", "ż", -1},              // two different letters over one base
+    {"ź", "ż", -1}, // two different letters over one base
     {"ż", "z", -1},
     {"Hz", "10000 HZ", 6},
     {"eot-510210", "urz. EOT-510210 ", 5},
@@ -41,8 +41,8 @@ const Case cases[] = {
     {"aa", "aaa", 0},
     {"x", "", -1},
     {"dlugosc", "Długość", 0},
-    {"cesky", "český", 0},       // other Windows-1250 letters fold as well
-    {"strasse", "straße", -1},   // one character for one: ß is no "ss"
+    {"cesky", "český", 0},     // other Windows-1250 letters fold as well
+    {"strasse", "straße", -1}, // one character for one: ß is no "ss"
     {"uber", "ÜBER", 0},
     {"dorde", "Đorđe", 0},
 };
@@ -78,8 +78,7 @@ TEST(TextMatch, StepsForwardAndBackThroughEveryHit)
         forward.push_back(at);
     EXPECT_EQ(forward, (std::vector<qsizetype>{0, 7, 14, 22}));
     std::vector<qsizetype> backward;
-    for (qsizetype at = match.lastIndexIn(text, folded, text.size()); at >= 0;
-         at = match.lastIndexIn(text, folded, at))
+    for (qsizetype at = match.lastIndexIn(text, folded, text.size()); at >= 0; at = match.lastIndexIn(text, folded, at))
         backward.push_back(at);
     EXPECT_EQ(backward, (std::vector<qsizetype>{22, 14, 7, 0}));
     // With its diacritics the query skips the plain spelling.

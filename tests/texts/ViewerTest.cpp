@@ -4,8 +4,8 @@
 #include "tests/support/Station.h"
 #include "tests/support/TempDir.h"
 #include "tests/texts/TextsTestSupport.h"
-#include "texts/TechDataWindow.h"
 #include "texts/DescriptionsWindow.h"
+#include "texts/TechDataWindow.h"
 #include "ui/FormPlacement.h"
 #include "ui/Handler.h"
 #include "ui/TabStrip.h"
@@ -90,10 +90,15 @@ TYPED_TEST_SUITE(ViewerTest, ViewerKinds);
 TYPED_TEST(ViewerTest, CreationShowsTheContentsPageWithItsPolishLetters)
 {
     this->dir.write(TypeParam::atCreation(),
-                    "Spis tre\x9c" "ci\r\n\r\n\xa3\xb9" "czno\x9c\xe6 z nadajnikiem\nEOT\r\n\x1a" "po ko\xf1" "cu");
+                    "Spis tre\x9c"
+                    "ci\r\n\r\n\xa3\xb9"
+                    "czno\x9c\xe6 z nadajnikiem\nEOT\r\n\x1a"
+                    "po ko\xf1"
+                    "cu");
     EXPECT_TRUE(this->create().empty());
-    EXPECT_EQ(memoLines(this->memo()),
-              (QStringList{QStringLiteral("Spis treści"), QString(), QStringLiteral("Łączność z nadajnikiem\u240AEOT")}));
+    EXPECT_EQ(
+        memoLines(this->memo()),
+        (QStringList{QStringLiteral("Spis treści"), QString(), QStringLiteral("Łączność z nadajnikiem\u240AEOT")}));
     EXPECT_TRUE(this->memo()->toPlainText().endsWith(QLatin1Char('\n'))) << "every added line ends with a line end";
     EXPECT_EQ(this->tabs()->currentIndex(), 0);
     QStringList captions{QStringLiteral("Spis")};
@@ -106,9 +111,16 @@ TYPED_TEST(ViewerTest, CreationShowsTheContentsPageWithItsPolishLetters)
 // mark, shows its letters; a Windows-1250 page beside it still does.
 TYPED_TEST(ViewerTest, Utf8PagesShowTheirLetters)
 {
-    this->writePage(1, "\xef\xbb\xbf" "Zak\xc5\x82\xc3\xb3" "cenia\r\nw torze\r\n");
-    this->writePage(2, "\xc5\x81\xc4\x85" "czno\xc5\x9b\xc4\x87\r\n");
-    this->writePage(3, "\xa3\xb9" "czno\x9c\xe6\r\n");
+    this->writePage(1,
+                    "\xef\xbb\xbf"
+                    "Zak\xc5\x82\xc3\xb3"
+                    "cenia\r\nw torze\r\n");
+    this->writePage(2,
+                    "\xc5\x81\xc4\x85"
+                    "czno\xc5\x9b\xc4\x87\r\n");
+    this->writePage(3,
+                    "\xa3\xb9"
+                    "czno\x9c\xe6\r\n");
     this->create();
     this->show();
     this->clickTab(1);
@@ -144,7 +156,9 @@ TYPED_TEST(ViewerTest, EveryLoadShowsThePageFromItsTopWithNothingSelected)
     QByteArray longPage;
     for (int i = 1; i <= 200; ++i)
         longPage += "wiersz " + QByteArray::number(i) + "\r\n";
-    this->dir.write(TypeParam::atCreation(), "Spis tre\x9c" "ci\r\nstrona 1\r\n");
+    this->dir.write(TypeParam::atCreation(),
+                    "Spis tre\x9c"
+                    "ci\r\nstrona 1\r\n");
     this->writePage(7, longPage);
     this->writePage(2, "dwa\r\ndrugi wiersz\r\n");
     ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), this->dir.file(TypeParam::page(4))));

@@ -20,7 +20,7 @@ TEST(Controls, ALabelIsSizedToItsTextAndAButtonGetsItsGlyphWhenFirstShown)
     const struct {
         ui::Glyph glyph;
         bool hasIcon;
-    } glyphs[] = {{ui::Glyph::None, false}, {ui::Glyph::Ok, true}, {ui::Glyph::Cancel, true},
+    } glyphs[] = {{ui::Glyph::None, false}, {ui::Glyph::Ok, true},     {ui::Glyph::Cancel, true},
                   {ui::Glyph::Close, true}, {ui::Glyph::Ignore, true}, {ui::Glyph::Help, true}};
     std::vector<QPushButton*> buttons;
     for (const auto& g : glyphs)

@@ -1,9 +1,9 @@
+#include "ui/DataSetModel.h"
 #include "data/DataSource.h"
 #include "data/Table.h"
 #include "tests/support/ModelWatch.h"
 #include "tests/support/Tables.h"
 #include "tests/support/TempDir.h"
-#include "ui/DataSetModel.h"
 #include "ui/RowSteps.h"
 
 #include <QPersistentModelIndex>
@@ -29,7 +29,9 @@ struct StepCase {
 const StepCase stepCases[] = {
     {"nothing changed", {1, 2, 3}, {1, 2, 3}, std::vector<RowStep>{}},
     {"a middle row went", {1, 2, 3, 4}, {1, 3, 4}, std::vector<RowStep>{{Kind::Remove, 1, 1}}},
-    {"neighbours went in one step, the later run first", {1, 2, 3, 4, 5, 6}, {1, 4, 6},
+    {"neighbours went in one step, the later run first",
+     {1, 2, 3, 4, 5, 6},
+     {1, 4, 6},
      std::vector<RowStep>{{Kind::Remove, 4, 4}, {Kind::Remove, 1, 2}}},
     {"rows came at the end", {1, 2}, {1, 2, 7, 8}, std::vector<RowStep>{{Kind::Insert, 2, 3}}},
     {"a row went and one came", {1, 2, 3}, {1, 3, 9}, std::vector<RowStep>{{Kind::Remove, 1, 1}, {Kind::Insert, 2, 2}}},
@@ -44,7 +46,7 @@ void PrintTo(const StepCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class RowSteps : public ::testing::TestWithParam<StepCase> {};
+class RowSteps : public ::testing::TestWithParam<StepCase> { };
 
 TEST_P(RowSteps, RowsGoAndComeAtTheirPlaces)
 {
@@ -79,8 +81,11 @@ protected:
     void SetUp() override
     {
         testing_support::writeTable(dir.file(QStringLiteral("T.DBF")), QStringLiteral("N N 4; NAME C 10"),
-                                    {{1, QStringLiteral("A")}, {2, QStringLiteral("B")}, {3, QStringLiteral("C")},
-                                     {4, QStringLiteral("D")}, {5, QStringLiteral("E")}});
+                                    {{1, QStringLiteral("A")},
+                                     {2, QStringLiteral("B")},
+                                     {3, QStringLiteral("C")},
+                                     {4, QStringLiteral("D")},
+                                     {5, QStringLiteral("E")}});
         for (data::Table* t : {&table, &other}) {
             t->setTableName(QStringLiteral("T.DBF"));
             t->addField(QStringLiteral("N"), data::FieldKind::SmallInt);
@@ -111,7 +116,7 @@ protected:
 struct RowsCase {
     const char* name;
     std::function<void(data::Table& mine, data::Table& other)> change; // this user's table, another user's
-    std::vector<std::pair<int, int>> removed; // as announced, in order
+    std::vector<std::pair<int, int>> removed;                          // as announced, in order
     std::vector<std::pair<int, int>> inserted;
     QStringList after;
     bool placesKept = true; // false: every row went and came
@@ -122,42 +127,56 @@ void PrintTo(const RowsCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class GridModelRows : public GridModel, public ::testing::WithParamInterface<RowsCase> {};
+class GridModelRows : public GridModel, public ::testing::WithParamInterface<RowsCase> { };
 
 const RowsCase rowsCases[] = {
-    {"ThisUserDeletesAMiddleRow", [](data::Table& mine, data::Table&) { removeIn(mine, 2); },
-     {{2, 2}}, {}, {"A", "B", "D", "E"}},
+    {"ThisUserDeletesAMiddleRow",
+     [](data::Table& mine, data::Table&) { removeIn(mine, 2); },
+     {{2, 2}},
+     {},
+     {"A", "B", "D", "E"}},
     {"AnotherUserDeletesAMiddleRowSeenAtRefresh",
      [](data::Table& mine, data::Table& other) {
          removeIn(other, 1);
          mine.refresh();
      },
-     {{1, 1}}, {}, {"A", "C", "D", "E"}},
+     {{1, 1}},
+     {},
+     {"A", "C", "D", "E"}},
     {"AnotherUserDeletesTwoRowsSeenWhenThisUserPostsANewOne",
      [](data::Table& mine, data::Table& other) {
          removeIn(other, 3);
          removeIn(other, 0);
          append(mine, QStringLiteral("F"));
      },
-     {{3, 3}, {0, 0}}, {{5, 5}}, {"B", "C", "E", "F"}},
+     {{3, 3}, {0, 0}},
+     {{5, 5}},
+     {"B", "C", "E", "F"}},
     {"InsertThenCancel",
      [](data::Table& mine, data::Table&) {
          mine.insert();
          mine.cancel();
      },
-     {{5, 5}}, {{5, 5}}, {"A", "B", "C", "D", "E"}},
+     {{5, 5}},
+     {{5, 5}},
+     {"A", "B", "C", "D", "E"}},
     {"AnotherUserAppendsSeenAtRefresh",
      [](data::Table& mine, data::Table& other) {
          append(other, QStringLiteral("G"));
          mine.refresh();
      },
-     {}, {{5, 5}}, {"A", "B", "C", "D", "E", "G"}},
+     {},
+     {{5, 5}},
+     {"A", "B", "C", "D", "E", "G"}},
     {"CloseAndOpen",
      [](data::Table& mine, data::Table&) {
          mine.close();
          mine.open();
      },
-     {{0, 4}}, {{0, 4}}, {"A", "B", "C", "D", "E"}, false},
+     {{0, 4}},
+     {{0, 4}},
+     {"A", "B", "C", "D", "E"},
+     false},
 };
 
 // Rows that go are told at their own places: every saved place of a row

@@ -35,8 +35,8 @@ std::unique_ptr<data::Table> moduleTable(bool readOnly)
 
 struct StateCase {
     const char* name;
-    int rows;                                     // rows of MER.DBF
-    bool query;                                   // a query over it, else a table
+    int rows;   // rows of MER.DBF
+    bool query; // a query over it, else a table
     bool readOnly;
     std::function<void(data::DataSet&)> bringTo; // what was done before looking
     const char* expected;
@@ -55,7 +55,7 @@ const StateCase stateCases[] = {
     {"QueryWithoutRows", 0, true, false, [](data::DataSet&) {}, "0000000000"},
 };
 
-class NavigatorStates : public ::testing::TestWithParam<StateCase> {};
+class NavigatorStates : public ::testing::TestWithParam<StateCase> { };
 
 TEST_P(NavigatorStates, ButtonsEnabledOnlyWhenTheirOperationCanRun)
 {

@@ -1,7 +1,7 @@
+#include "ui/PrintOut.h"
 #include "data/Failure.h"
 #include "tests/support/Pdf.h"
 #include "tests/support/TempDir.h"
-#include "ui/PrintOut.h"
 
 #include <QFile>
 #include <QImage>
@@ -27,9 +27,9 @@ QString numberedLines(int count)
 QImage firstPage(const QString& pdf, const QString& dir)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QStringLiteral("1"),
-                                         QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), pdf,
-                                         dir + QStringLiteral("/page")});
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QStringLiteral("1"),
+             QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), pdf, dir + QStringLiteral("/page")});
     p.waitForFinished(60000);
     return QImage(dir + QStringLiteral("/page-1.png"));
 }
@@ -98,7 +98,8 @@ TEST(PrintOut, AFileThatCannotBeWrittenSaysWhyAndLeavesNothing)
         out.writePdf(path);
         FAIL() << "written";
     } catch (const data::Failure& failure) {
-        EXPECT_TRUE(failure.message().startsWith(QStringLiteral("Nie można zapisać pliku ") + path + QStringLiteral(": ")))
+        EXPECT_TRUE(
+            failure.message().startsWith(QStringLiteral("Nie można zapisać pliku ") + path + QStringLiteral(": ")))
             << failure.message().toStdString();
     }
     EXPECT_EQ(dir.read(QStringLiteral("plik")), QByteArray("nie katalog"));
