@@ -25,6 +25,8 @@ test_packages=(
   poppler-utils
   # fuzzing and packaging
   clang libclang-rt-14-dev dpkg-dev file desktop-file-utils
+  # the style check
+  clang-format
 )
 
 case "${1:-test}" in

@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
+# Every C and C++ source as .clang-format writes it (scripts/format.sh rewrites them).
+scripts/check-format.sh
 jobs=$(nproc)
 
 # The tests and benchmarks are switched on, should the run command have made the folder without them.
