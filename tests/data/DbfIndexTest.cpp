@@ -41,16 +41,6 @@ std::shared_ptr<DbfFile> indexedTable(const testing_support::TempDir& dir, const
     return file;
 }
 
-QString failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const data::Failure& f) {
-        return f.message();
-    }
-    return QStringLiteral("(no failure)");
-}
-
 } // namespace
 
 TEST(DbfIndex, EveryWriteKeepsTheIndexInKeyOrder)

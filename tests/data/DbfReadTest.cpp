@@ -23,16 +23,6 @@ QByteArray cp1250(const QString& text)
     return data::Win1250::encode(text);
 }
 
-QString failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const data::Failure& f) {
-        return f.message();
-    }
-    return QStringLiteral("(no failure)");
-}
-
 DbfField field(char type, int width, int decimals)
 {
     DbfField f;

@@ -1,5 +1,7 @@
 #include "tests/data/DbfTestSupport.h"
 
+#include "data/Failure.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -150,6 +152,16 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+QString failureOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const data::Failure& f) {
+        return f.message();
+    }
+    return QStringLiteral("(no failure)");
 }
 
 } // namespace dbf_test

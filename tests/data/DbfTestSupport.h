@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <vector>
@@ -38,5 +39,8 @@ void putLe32(QByteArray& bytes, int at, quint32 value);
 
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
+
+// The message of the failure `action` raises, or "(no failure)".
+QString failureOf(const std::function<void()>& action);
 
 } // namespace dbf_test

@@ -15,16 +15,6 @@ using namespace dbf_test;
 
 namespace {
 
-QString failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const data::Failure& f) {
-        return f.message();
-    }
-    return QStringLiteral("(no failure)");
-}
-
 QByteArray today()
 {
     const QDate d = QDate::currentDate();
