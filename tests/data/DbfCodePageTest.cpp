@@ -168,7 +168,7 @@ void addIndex(const QString& path)
     data::MdxIndex::create(mdx, fields, {QStringLiteral("NAZWA")}, records, driver);
 }
 
-QString failureOf(const std::function<void()>& action)
+QString raisedFailure(const std::function<void()>& action)
 {
     try {
         action();
@@ -256,11 +256,11 @@ TEST(DbfCodePage, CharacterTheCodePageLacksIsRefusedAndNothingIsWritten)
         QByteArray r;
         ASSERT_TRUE(file->readRecord(0, r));
         const QByteArray unchanged = r;
-        const QString message = failureOf([&] { file->setValue(r, 0, c.foreign); });
+        const QString message = raisedFailure([&] { file->setValue(r, 0, c.foreign); });
         EXPECT_TRUE(message.contains(QStringLiteral("'NAZWA'"))) << message.toStdString();
         EXPECT_TRUE(message.endsWith(QStringLiteral("File: ") + tableName(c))) << message.toStdString();
         EXPECT_EQ(r, unchanged);
-        failureOf([&] { file->appendRecord(record(*file, {false, {c.foreign, 9}})); });
+        raisedFailure([&] { file->appendRecord(record(*file, {false, {c.foreign, 9}})); });
         EXPECT_EQ(readFile(path), before);
     }
 }
@@ -275,7 +275,7 @@ TEST(DbfCodePage, EditOfATableRefusesTheTextItsCodePageLacks)
     data::Field* name = t.addField(QStringLiteral("NAZWA"), data::FieldKind::Text, 12);
     t.open();
     t.edit();
-    EXPECT_EQ(failureOf([&] { name->setAsString(QStringLiteral("cena 5 €")); }),
+    EXPECT_EQ(raisedFailure([&] { name->setAsString(QStringLiteral("cena 5 €")); }),
               QStringLiteral("The text 'cena 5 €' cannot be stored in field 'NAZWA': the table's code page 852 has no "
                              "character '€'.\nFile: CP64.DBF"));
     EXPECT_EQ(name->asString(), QStringLiteral("żółty"));
@@ -319,7 +319,7 @@ TEST(DbfCodePage, TableInACodePageThatCannotBeReadIsRefusedAtOpen)
         QByteArray bytes = rawTable(0x03, 1, fields(QStringLiteral("NAZWA C 4")), {" abcd"});
         bytes[29] = char(c.driver);
         writeFile(dir.file("T.DBF"), bytes);
-        EXPECT_EQ(failureOf([&] { DbfFile::open(dir.file("T.DBF")); }),
+        EXPECT_EQ(raisedFailure([&] { DbfFile::open(dir.file("T.DBF")); }),
                   QStringLiteral("The table's texts are in %1, which cannot be read.\nFile: T.DBF")
                       .arg(QLatin1String(c.message)));
     }
