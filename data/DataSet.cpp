@@ -3,6 +3,7 @@
 #include "data/DataSetErrors.h"
 #include "data/ScopeGuard.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace data {
@@ -68,28 +69,21 @@ void DataSet::setBofEof(bool bof, bool eof)
 void DataSet::bindFields()
 {
     const std::vector<ColumnInfo> cols = columns();
+    std::vector<int> found;
+    found.reserve(fields_.size());
     for (const auto& f : fields_) {
-        int found = -1;
-        for (size_t i = 0; i < cols.size(); ++i) {
-            if (cols[i].name.compare(f->fieldName(), Qt::CaseInsensitive) == 0) {
-                found = int(i);
-                break;
-            }
-        }
-        if (found < 0)
+        const auto column = std::find_if(cols.begin(), cols.end(), [&](const ColumnInfo& c) {
+            return c.name.compare(f->fieldName(), Qt::CaseInsensitive) == 0;
+        });
+        if (column == cols.end())
             throw DataSetErrors::fieldNotFound(f->fieldName());
-        const ColumnInfo& c = cols[size_t(found)];
-        if (c.kind != f->kind() || (f->kind() == FieldKind::Text && c.width != f->size()))
+        if (column->kind != f->kind() || (f->kind() == FieldKind::Text && column->width != f->size()))
             throw DataSetErrors::wrongFieldType(f->displayName());
+        found.push_back(int(column - cols.begin()));
     }
-    for (const auto& f : fields_) {
-        for (size_t i = 0; i < cols.size(); ++i) {
-            if (cols[i].name.compare(f->fieldName(), Qt::CaseInsensitive) == 0) {
-                f->column_ = int(i);
-                break;
-            }
-        }
-    }
+    // Only a set whose every field fits is bound.
+    for (size_t i = 0; i < fields_.size(); ++i)
+        fields_[i]->column_ = found[i];
 }
 
 void DataSet::unbindFields()

@@ -4,13 +4,27 @@
 #include "data/Engine.h"
 #include "data/EngineErrors.h"
 
-#include <QRegularExpression>
-
 #include <sqlite3.h>
 
 namespace data {
 
 namespace {
+
+// The width in "CHAR(n)", or 0 for any other type. Read without a regular
+// expression: it runs for every column of every open.
+int charWidth(QByteArrayView type)
+{
+    if (!type.startsWith("CHAR(") || !type.endsWith(')') || type.size() < 7)
+        return 0;
+    const QByteArrayView digits = type.sliced(5, type.size() - 6);
+    int width = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9' || width > 100000)
+            return 0;
+        width = width * 10 + (c - '0');
+    }
+    return width;
+}
 
 // The engine's tables declare their kind in the column type: CHAR(n),
 // SMALLINT or FLOAT.
@@ -18,15 +32,13 @@ ColumnInfo columnInfo(sqlite3_stmt* statement, int i)
 {
     ColumnInfo c;
     c.name = QString::fromUtf8(sqlite3_column_name(statement, i));
-    const QString type = QString::fromUtf8(sqlite3_column_decltype(statement, i)).toUpper();
-    static const QRegularExpression charType(QStringLiteral("^CHAR\\((\\d+)\\)$"));
-    const QRegularExpressionMatch m = charType.match(type);
-    if (m.hasMatch()) {
+    const QByteArray type = QByteArray(sqlite3_column_decltype(statement, i)).toUpper();
+    if (const int width = charWidth(type)) {
         c.kind = FieldKind::Text;
-        c.width = m.captured(1).toInt();
-    } else if (type == QLatin1String("SMALLINT")) {
+        c.width = width;
+    } else if (type == "SMALLINT") {
         c.kind = FieldKind::SmallInt;
-    } else if (type == QLatin1String("FLOAT")) {
+    } else if (type == "FLOAT") {
         c.kind = FieldKind::Float;
     }
     return c;
