@@ -252,26 +252,26 @@ QByteArray MdxFile::readPage(quint32 block, bool keep) const
     return page;
 }
 
-const MdxNode* MdxFile::cachedNode(int slot, quint32 block) const
+std::shared_ptr<const MdxNode> MdxFile::cachedNode(int slot, quint32 block) const
 {
     if (!cache_)
         return nullptr;
     for (const auto* kept : {&cache_->nodes, &cache_->leaves}) {
         const auto it = kept->find({slot, block});
         if (it != kept->end())
-            return &it->second;
+            return it->second;
     }
     return nullptr;
 }
 
-void MdxFile::keepNode(int slot, const MdxNode& node) const
+void MdxFile::keepNode(int slot, const std::shared_ptr<const MdxNode>& node) const
 {
     if (!cache_)
         return;
-    auto& kept = node.leaf ? cache_->leaves : cache_->nodes;
-    if (kept.size() >= (node.leaf ? kCachedLeaves : kCachedPages))
+    auto& kept = node->leaf ? cache_->leaves : cache_->nodes;
+    if (kept.size() >= (node->leaf ? kCachedLeaves : kCachedPages))
         kept.clear();
-    kept.emplace(std::pair(slot, node.block), node);
+    kept.emplace(std::pair(slot, node->block), node);
 }
 
 void MdxFile::writePage(quint32 block, const QByteArray& page)

@@ -42,8 +42,8 @@ public:
         qint64 device = -1, inode = -1, size = -1, changed = -1;
         QByteArray header;
         std::map<quint32, QByteArray> pages;
-        std::map<std::pair<int, quint32>, MdxNode> nodes;  // inner ones, by tag slot and block
-        std::map<std::pair<int, quint32>, MdxNode> leaves; // the same, of leaves
+        std::map<std::pair<int, quint32>, std::shared_ptr<const MdxNode>> nodes;  // inner ones, by tag slot and block
+        std::map<std::pair<int, quint32>, std::shared_ptr<const MdxNode>> leaves; // the same, of leaves
     };
 
     // `cache`: kept by the index between operations; reads use it.
@@ -61,8 +61,8 @@ public:
     void setTagEntry(int slot, const QByteArray& entry);
     const QByteArray& header() const { return header_; }
     // The node of tag `slot` at `block` unpacked before, or nullptr.
-    const MdxNode* cachedNode(int slot, quint32 block) const;
-    void keepNode(int slot, const MdxNode& node) const;
+    std::shared_ptr<const MdxNode> cachedNode(int slot, quint32 block) const;
+    void keepNode(int slot, const std::shared_ptr<const MdxNode>& node) const;
 
     // The page at `block`; a page that does not lie wholly inside the file
     // or starts in the header is damage. `keep`: a page read again and

@@ -19,27 +19,27 @@ quint32 pointerAt(const QByteArray& page, const MdxTag& tag, int index)
 
 } // namespace
 
-MdxNode MdxNode::read(const MdxFile& file, const MdxTag& tag, quint32 block)
+std::shared_ptr<const MdxNode> MdxNode::read(const MdxFile& file, const MdxTag& tag, quint32 block)
 {
-    if (const MdxNode* kept = file.cachedNode(tag.slot, block))
-        return *kept;
+    if (std::shared_ptr<const MdxNode> kept = file.cachedNode(tag.slot, block))
+        return kept;
     const QByteArray page = file.readPage(block, false);
     const quint32 count = qFromLittleEndian<quint32>(page.constData());
     if (count > quint32(tag.maxKeys))
         file.damaged(QStringLiteral("page %1 of tag %2 counts %3 keys").arg(block).arg(tag.name).arg(count));
-    MdxNode node;
-    node.block = block;
+    auto node = std::make_shared<MdxNode>();
+    node->block = block;
     const int n = int(count);
-    node.leaf = n == tag.maxKeys || pointerAt(page, tag, n) == 0;
-    const int entries = node.leaf ? n : n + 1;
-    node.entries.reserve(size_t(entries));
+    node->leaf = n == tag.maxKeys || pointerAt(page, tag, n) == 0;
+    const int entries = node->leaf ? n : n + 1;
+    node->entries.reserve(size_t(entries));
     for (int i = 0; i < entries; ++i) {
         MdxEntry e;
         e.pointer = pointerAt(page, tag, i);
         e.key = page.mid(8 + i * tag.entryLength + 4, tag.keyLength);
         if (e.pointer == 0)
             file.damaged(QStringLiteral("page %1 of tag %2 points to nothing").arg(block).arg(tag.name));
-        node.entries.push_back(std::move(e));
+        node->entries.push_back(std::move(e));
     }
     file.keepNode(tag.slot, node);
     return node;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <memory>
 #include <vector>
 
 namespace data {
@@ -27,8 +28,9 @@ public:
     std::vector<MdxEntry> entries;
 
     // Unpacks the page at `block`; counts, record numbers and child pages
-    // that cannot be are damage.
-    static MdxNode read(const MdxFile& file, const MdxTag& tag, quint32 block);
+    // that cannot be are damage. A node the file's cache keeps is shared,
+    // not copied: whoever changes one changes a copy of it.
+    static std::shared_ptr<const MdxNode> read(const MdxFile& file, const MdxTag& tag, quint32 block);
     QByteArray page(const MdxTag& tag, int pageSize) const;
 };
 

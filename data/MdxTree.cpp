@@ -17,23 +17,34 @@ MdxTree::MdxTree(MdxFile& file, MdxTag& tag) : file_(file), tag_(tag), key_(tag.
 {
 }
 
-MdxNode& MdxTree::node(quint32 block)
+const MdxNode& MdxTree::node(quint32 block)
 {
     auto it = nodes_.find(block);
     if (it == nodes_.end())
-        it = nodes_.emplace(block, MdxNode::read(file_, tag_, block)).first;
-    return it->second;
+        it = nodes_.emplace(block, Held{MdxNode::read(file_, tag_, block), nullptr}).first;
+    return it->second.get();
+}
+
+MdxNode& MdxTree::edit(quint32 block)
+{
+    node(block);
+    Held& held = nodes_.at(block);
+    // The page as read stays held: a reference taken from it before is still good.
+    if (!held.own)
+        held.own = std::make_unique<MdxNode>(*held.read);
+    return *held.own;
 }
 
 MdxNode& MdxTree::newNode(bool leaf)
 {
-    MdxNode n;
-    n.block = file_.allocatePage();
-    n.leaf = leaf;
+    auto n = std::make_unique<MdxNode>();
+    n->block = file_.allocatePage();
+    n->leaf = leaf;
     tag_.setBlocks(tag_.blocks() + quint32(file_.pageSize() / MdxFile::kBlock));
     tagChanged_ = true;
-    fresh_.push_back(n.block);
-    return nodes_.emplace(n.block, std::move(n)).first->second;
+    fresh_.push_back(n->block);
+    const quint32 block = n->block;
+    return *nodes_.emplace(block, Held{nullptr, std::move(n)}).first->second.own;
 }
 
 void MdxTree::touch(quint32 block)
@@ -251,7 +262,7 @@ bool MdxTree::remove(const QByteArray& key, quint32 recno)
 void MdxTree::insertHere(const QByteArray& key, quint32 recno)
 {
     const size_t level = path_.size() - 1;
-    MdxNode& leaf = node(path_[level].block);
+    MdxNode& leaf = edit(path_[level].block);
     const int at = path_[level].index;
     leaf.entries.insert(leaf.entries.begin() + at, MdxEntry{recno, key});
     touch(leaf.block);
@@ -264,7 +275,7 @@ void MdxTree::insertHere(const QByteArray& key, quint32 recno)
 void MdxTree::eraseHere()
 {
     const size_t level = path_.size() - 1;
-    MdxNode& leaf = node(path_[level].block);
+    MdxNode& leaf = edit(path_[level].block);
     const int at = path_[level].index;
     const bool last = at == int(leaf.entries.size()) - 1;
     leaf.entries.erase(leaf.entries.begin() + at);
@@ -283,7 +294,7 @@ void MdxTree::fixMax(size_t level)
         const MdxNode& child = node(path_[l].block);
         if (child.entries.empty())
             return;
-        MdxNode& parent = node(path_[l - 1].block);
+        MdxNode& parent = edit(path_[l - 1].block);
         const int at = path_[l - 1].index;
         MdxEntry& e = parent.entries[size_t(at)];
         if (e.key == child.entries.back().key)
@@ -299,7 +310,7 @@ void MdxTree::fixMax(size_t level)
 // new page on its right, and its parent (or a new root) names both halves.
 void MdxTree::split(size_t level)
 {
-    MdxNode& left = node(path_[level].block);
+    MdxNode& left = edit(path_[level].block);
     const size_t keep = left.entries.size() / 2;
     MdxNode& right = newNode(left.leaf);
     right.entries.assign(std::make_move_iterator(left.entries.begin() + qsizetype(keep)),
@@ -313,7 +324,7 @@ void MdxTree::split(size_t level)
         tag_.root = root.block;
         return;
     }
-    MdxNode& parent = node(path_[level - 1].block);
+    MdxNode& parent = edit(path_[level - 1].block);
     const int at = path_[level - 1].index;
     parent.entries[size_t(at)].pointer = right.block;
     parent.entries.insert(parent.entries.begin() + at, named);
@@ -327,7 +338,7 @@ void MdxTree::split(size_t level)
 void MdxTree::dropEmpty(size_t level)
 {
     for (size_t l = level; l > 0; --l) {
-        MdxNode& parent = node(path_[l - 1].block);
+        MdxNode& parent = edit(path_[l - 1].block);
         const int at = path_[l - 1].index;
         const bool last = at == int(parent.entries.size()) - 1;
         parent.entries.erase(parent.entries.begin() + at);
@@ -338,7 +349,7 @@ void MdxTree::dropEmpty(size_t level)
             return;
         }
     }
-    MdxNode& root = node(path_.front().block);
+    MdxNode& root = edit(path_.front().block);
     root.leaf = true;
     touch(root.block);
 }
@@ -346,9 +357,9 @@ void MdxTree::dropEmpty(size_t level)
 void MdxTree::flush()
 {
     for (quint32 block : fresh_)
-        file_.writePage(block, nodes_.at(block).page(tag_, file_.pageSize()));
+        file_.writePage(block, nodes_.at(block).get().page(tag_, file_.pageSize()));
     for (quint32 block : changed_)
-        file_.writePage(block, nodes_.at(block).page(tag_, file_.pageSize()));
+        file_.writePage(block, nodes_.at(block).get().page(tag_, file_.pageSize()));
     if (tagChanged_)
         file_.writePage(tag_.headerBlock, tag_.headerPage());
     fresh_.clear();
@@ -372,7 +383,8 @@ MdxTree::Span MdxTree::checkNode(quint32 block, size_t depth, const Visitor& vis
         file_.damaged(QStringLiteral("tag %1 is deeper than %2 pages").arg(tag_.name).arg(kMaxDepth));
     if (!seen_.insert(block).second)
         file_.damaged(QStringLiteral("page %1 of tag %2 is reached twice").arg(block).arg(tag_.name));
-    const MdxNode n = MdxNode::read(file_, tag_, block);
+    const std::shared_ptr<const MdxNode> held = MdxNode::read(file_, tag_, block);
+    const MdxNode& n = *held;
     Span span;
     if (n.entries.empty() && depth > 0)
         ordered_ = false;

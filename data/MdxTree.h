@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -50,7 +51,16 @@ private:
     };
     struct Span;
 
-    MdxNode& node(quint32 block);
+    // A page as read (perhaps shared with the file's cache), and the tree's
+    // own copy of it to change.
+    struct Held {
+        std::shared_ptr<const MdxNode> read;
+        std::unique_ptr<MdxNode> own;
+        const MdxNode& get() const { return own ? *own : *read; }
+    };
+
+    const MdxNode& node(quint32 block);
+    MdxNode& edit(quint32 block);
     MdxNode& newNode(bool leaf);
     void touch(quint32 block);
     void enter(quint32 block);
@@ -76,7 +86,7 @@ private:
     MdxFile& file_;
     MdxTag& tag_;
     MdxKey key_;
-    std::map<quint32, MdxNode> nodes_;
+    std::map<quint32, Held> nodes_;
     std::vector<Step> path_;
     std::vector<quint32> fresh_;   // pages made by this operation, in order
     std::vector<quint32> changed_; // pages read and changed, children before parents
