@@ -90,7 +90,9 @@ void Engine::attach(const QString& table)
     const std::pair<quint64, quint64> identity = identityOf(path);
     if (identity.second == 0)
         throw DbfErrors::missing(table.toUpper() + QStringLiteral(".DBF"));
-    Attached a{table, path, DbfFile::open(path), identity};
+    const QString folder = QFileInfo(path).absolutePath();
+    Attached a{table,    path,   DbfFile::open(path),
+               identity, folder, QDir(folder).filePath(table + QStringLiteral(".dbf"))};
     QString file = path;
     file.replace(QLatin1Char('\''), QStringLiteral("''"));
     exec(QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING dbf('%2')").arg(quotedName(table), file));
@@ -107,9 +109,10 @@ void Engine::detach(const Attached& table)
 // there and no file of exactly the name has come.
 bool Engine::stillAttached(const Attached& table, const QString& cwd)
 {
-    const QString exact = QDir(cwd).filePath(table.name + QStringLiteral(".dbf"));
+    // Asked before every statement: the paths are made once, at attach.
+    const QString exact = cwd == table.folder ? table.named : QDir(cwd).filePath(table.name + QStringLiteral(".dbf"));
     const bool named = QFileInfo::exists(exact);
-    if (named ? exact != table.path : QFileInfo(table.path).absolutePath() != cwd)
+    if (named ? exact != table.path : table.folder != cwd)
         return false;
     return identityOf(table.path) == table.identity;
 }

@@ -56,6 +56,8 @@ private:
         QString path;                         // the file it resolved to
         std::shared_ptr<DbfFile> file;        // held while attached, with its index
         std::pair<quint64, quint64> identity; // device and inode of `path`
+        QString folder;                       // where `path` lies
+        QString named;                        // `name`.dbf in `folder`
     };
     void attach(const QString& table);
     void detach(const Attached& table);

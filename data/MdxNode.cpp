@@ -10,37 +10,44 @@
 
 namespace data {
 
-namespace {
-
-quint32 pointerAt(const QByteArray& page, const MdxTag& tag, int index)
+MdxRawPage MdxRawPage::read(const MdxFile& file, const MdxTag& tag, quint32 block, bool keep)
 {
-    return qFromLittleEndian<quint32>(page.constData() + 8 + index * tag.entryLength);
+    MdxRawPage raw;
+    raw.bytes = file.readPage(block, keep);
+    const quint32 count = qFromLittleEndian<quint32>(raw.bytes.constData());
+    if (count > quint32(tag.maxKeys))
+        file.damaged(QStringLiteral("page %1 of tag %2 counts %3 keys").arg(block).arg(tag.name).arg(count));
+    const int n = int(count);
+    raw.leaf = n == tag.maxKeys || raw.pointer(tag, n) == 0;
+    raw.entries = raw.leaf ? n : n + 1;
+    for (int i = 0; i < raw.entries; ++i) {
+        if (raw.pointer(tag, i) == 0)
+            file.damaged(QStringLiteral("page %1 of tag %2 points to nothing").arg(block).arg(tag.name));
+    }
+    return raw;
 }
 
-} // namespace
+quint32 MdxRawPage::pointer(const MdxTag& tag, int index) const
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + 8 + index * tag.entryLength);
+}
+
+const char* MdxRawPage::key(const MdxTag& tag, int index) const
+{
+    return bytes.constData() + 8 + index * tag.entryLength + 4;
+}
 
 std::shared_ptr<const MdxNode> MdxNode::read(const MdxFile& file, const MdxTag& tag, quint32 block)
 {
     if (std::shared_ptr<const MdxNode> kept = file.cachedNode(tag.slot, block))
         return kept;
-    const QByteArray page = file.readPage(block, false);
-    const quint32 count = qFromLittleEndian<quint32>(page.constData());
-    if (count > quint32(tag.maxKeys))
-        file.damaged(QStringLiteral("page %1 of tag %2 counts %3 keys").arg(block).arg(tag.name).arg(count));
+    const MdxRawPage raw = MdxRawPage::read(file, tag, block, false);
     auto node = std::make_shared<MdxNode>();
     node->block = block;
-    const int n = int(count);
-    node->leaf = n == tag.maxKeys || pointerAt(page, tag, n) == 0;
-    const int entries = node->leaf ? n : n + 1;
-    node->entries.reserve(size_t(entries));
-    for (int i = 0; i < entries; ++i) {
-        MdxEntry e;
-        e.pointer = pointerAt(page, tag, i);
-        e.key = page.mid(8 + i * tag.entryLength + 4, tag.keyLength);
-        if (e.pointer == 0)
-            file.damaged(QStringLiteral("page %1 of tag %2 points to nothing").arg(block).arg(tag.name));
-        node->entries.push_back(std::move(e));
-    }
+    node->leaf = raw.leaf;
+    node->entries.reserve(size_t(raw.entries));
+    for (int i = 0; i < raw.entries; ++i)
+        node->entries.push_back(MdxEntry{raw.pointer(tag, i), QByteArray(raw.key(tag, i), tag.keyLength)});
     file.keepNode(tag.slot, node);
     return node;
 }

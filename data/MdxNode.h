@@ -17,6 +17,18 @@ struct MdxEntry {
     QByteArray key;
 };
 
+// One page of a tag's B-tree as the file holds it, checked as a node is.
+struct MdxRawPage {
+    QByteArray bytes;
+    int entries = 0; // an inner page's last child included
+    bool leaf = true;
+
+    // `keep`: the file's cache keeps the page.
+    static MdxRawPage read(const MdxFile& file, const MdxTag& tag, quint32 block, bool keep);
+    quint32 pointer(const MdxTag& tag, int index) const;
+    const char* key(const MdxTag& tag, int index) const;
+};
+
 // One page of a tag's B-tree, unpacked. An inner page stores one entry per
 // child; its page count says one less, the last child taking the keys past
 // every other (dBase's "right pointer"). A page is inner when the slot after

@@ -208,14 +208,66 @@ std::vector<quint32> MdxTree::find(const QByteArray& key)
     return range(key, key);
 }
 
+// Leaves are read as their pages lie: a look-up meets most leaves once, and
+// unpacking every key of one would cost more than the rest of it.
 std::vector<quint32> MdxTree::range(const QByteArray& from, const QByteArray& to)
 {
     std::vector<quint32> out;
-    seek(from);
-    settle();
-    for (; !atEnd() && key_.compare(current().key, to) <= 0; next())
-        out.push_back(current().pointer);
-    return out;
+    path_.clear();
+    MdxRawPage leaf = leafUnder(tag_.root, &from);
+    int i = 0;
+    for (int high = leaf.entries; i < high;) {
+        const int middle = (i + high) / 2;
+        if (key_.compare(leaf.key(tag_, middle), from.constData()) < 0)
+            i = middle + 1;
+        else
+            high = middle;
+    }
+    for (;;) {
+        for (; i < leaf.entries; ++i) {
+            if (key_.compare(leaf.key(tag_, i), to.constData()) > 0)
+                return out;
+            out.push_back(leaf.pointer(tag_, i));
+        }
+        if (!nextLeaf(leaf))
+            return out;
+        i = 0;
+    }
+}
+
+// Goes down from `block` to the leaf where `key` belongs, or to the first
+// leaf when there is no key.
+MdxRawPage MdxTree::leafUnder(quint32 block, const QByteArray* key)
+{
+    for (;;) {
+        enter(block);
+        MdxRawPage raw = MdxRawPage::read(file_, tag_, block, true);
+        if (raw.leaf)
+            return raw;
+        const std::vector<MdxEntry>& e = node(block).entries;
+        auto it = e.begin();
+        if (key)
+            it = std::partition_point(e.begin(), e.end() - 1,
+                                      [&](const MdxEntry& x) { return key_.compare(x.key, *key) < 0; });
+        path_.back().index = int(it - e.begin());
+        block = it->pointer;
+    }
+}
+
+// The leaf after the one the path ends in; false past the last.
+bool MdxTree::nextLeaf(MdxRawPage& leaf)
+{
+    path_.pop_back();
+    while (!path_.empty()) {
+        const MdxNode& parent = node(path_.back().block);
+        const int index = ++path_.back().index;
+        if (index < int(parent.entries.size())) {
+            leaf = leafUnder(parent.entries[size_t(index)].pointer, nullptr);
+            return true;
+        }
+        path_.pop_back();
+    }
+    return false;
 }
 
 // Walks the run of entries equal to `key`: true at the entry of `recno`,

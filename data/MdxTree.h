@@ -65,6 +65,8 @@ private:
     void touch(quint32 block);
     void enter(quint32 block);
     void seek(const QByteArray& key);
+    MdxRawPage leafUnder(quint32 block, const QByteArray* key);
+    bool nextLeaf(MdxRawPage& leaf);
     void seekEntry(const QByteArray& key, quint32 recno);
     bool before(const MdxEntry& entry, const QByteArray& key, quint32 recno) const;
     const MdxEntry* lastUnder(quint32 block);

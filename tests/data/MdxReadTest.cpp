@@ -1,5 +1,7 @@
+#include "data/CodePage.h"
 #include "data/Failure.h"
 #include "data/MdxIndex.h"
+#include "data/MdxKey.h"
 #include "tests/data/MdxTestChecks.h"
 #include "tests/data/MdxTestTable.h"
 #include "tests/support/TempDir.h"
@@ -9,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
 #include <random>
 
 #include <fcntl.h>
@@ -34,6 +38,12 @@ QString failureOf(F&& f)
         return e.message();
     }
     return {};
+}
+
+quint32 rootOf(const QByteArray& mdx)
+{
+    const quint32 header = qFromLittleEndian<quint32>(mdx.constData() + 544);
+    return qFromLittleEndian<quint32>(mdx.constData() + header * 512);
 }
 
 // The tables TDbf wrote (tests/fixtures/mdx/make_fixtures.pas), copied to a
@@ -85,6 +95,35 @@ TEST_F(MdxRead, WalkAndFindFollowKeyOrder)
     const auto index = open();
     mdx_test::expectTagAgrees(*index, table, QStringLiteral("C_OZN"));
     mdx_test::expectTagAgrees(*index, table, QStringLiteral("EOT"));
+}
+
+// TDbf can leave a leaf without entries: a look-up steps over it to the
+// next leaf as a walk does, also for the keys just before and after it.
+TEST_F(MdxRead, LookUpStepsOverAnEmptyLeaf)
+{
+    QByteArray mdx = dir.read(QStringLiteral("CZESTOTL.MDX"));
+    const quint32 root = rootOf(mdx);
+    const int entry = 16; // of tag C_OZN
+    ASSERT_GE(qFromLittleEndian<quint32>(mdx.constData() + root * 512), 2u) << "three leaves or more under the root";
+    const quint32 middle = qFromLittleEndian<quint32>(mdx.constData() + root * 512 + 8 + entry);
+    std::memset(mdx.data() + middle * 512, 0, 8 + entry); // no entries, and so a leaf
+    dir.write(QStringLiteral("CZESTOTL.MDX"), mdx);
+
+    const auto index = open();
+    const std::vector<quint32> order = index->walk(0);
+    ASSERT_FALSE(order.empty());
+    ASSERT_LT(order.size(), 150u);
+    std::map<QString, std::vector<quint32>> byKey;
+    for (quint32 recno : order)
+        byKey[table.text(recno, QStringLiteral("C_OZN"))].push_back(recno);
+    for (const auto& [key, recnos] : byKey)
+        EXPECT_EQ(index->find(0, key), recnos) << key.toStdString();
+    const MdxIndex::Tag& tag = index->tags()[0];
+    const data::MdxKey key(tag.keyType, tag.keyLength, tag.descending);
+    const auto keyOf = [&](quint32 recno) {
+        return key.fromValue(table.text(recno, QStringLiteral("C_OZN")), data::CodePage::windows1250());
+    };
+    EXPECT_EQ(index->range(0, keyOf(order.front()), keyOf(order.back())), order) << "across the empty leaf";
 }
 
 TEST_F(MdxRead, FindTakesTheKeyInAnyForm)
@@ -140,12 +179,6 @@ struct Damage {
     std::function<void(QByteArray&)> damage;
     QString message;
 };
-
-quint32 rootOf(const QByteArray& mdx)
-{
-    const quint32 header = qFromLittleEndian<quint32>(mdx.constData() + 544);
-    return qFromLittleEndian<quint32>(mdx.constData() + header * 512);
-}
 
 class MdxDamage : public MdxRead, public testing::WithParamInterface<Damage> { };
 
