@@ -1,5 +1,6 @@
 #include "bench/BenchTables.h"
 
+#include "data/DataSet.h"
 #include "data/DbfFile.h"
 
 #include <QDir>
@@ -129,4 +130,15 @@ QString BenchTables::frequencies(int rows)
                       f.setValue(r, 4, double(kHertz[i % 9]));
                       f.setValue(r, 5, QStringLiteral("clŻółty%1").arg(i % 7));
                   });
+}
+
+void BenchTables::addFrequencyFields(data::DataSet& d)
+{
+    using data::FieldKind;
+    d.addField(QStringLiteral("SOT"), FieldKind::SmallInt);
+    d.addField(QStringLiteral("NR"), FieldKind::SmallInt);
+    d.addField(QStringLiteral("C_OZN"), FieldKind::SmallInt);
+    d.addField(QStringLiteral("CZESTOTL"), FieldKind::Float);
+    d.addField(QStringLiteral("KOLOR"), FieldKind::Text, 20);
+    d.addField(QStringLiteral("EOT"), FieldKind::Text, 3);
 }

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace data {
+class DataSet;
+}
+
 // The tables the scan benchmarks read, in the layouts of the installation's
 // section, module and frequency tables. Made once into the build directory
 // (or $OBW_BENCH_TABLES) and reused while their row count matches.
@@ -10,6 +14,8 @@ public:
     static QString sections(int rows);
     static QString modules(int rows);
     static QString frequencies(int rows);
+    // The fields a data set over the frequency table binds, as the windows' do.
+    static void addFrequencyFields(data::DataSet& d);
 
 private:
     static QString directory();

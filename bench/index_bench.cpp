@@ -123,16 +123,6 @@ void enter(Station which = Station::Indexed)
     QDir::setCurrent(station(which));
 }
 
-void frequencyFields(data::DataSet& d)
-{
-    d.addField(QStringLiteral("SOT"), FieldKind::SmallInt);
-    d.addField(QStringLiteral("NR"), FieldKind::SmallInt);
-    d.addField(QStringLiteral("C_OZN"), FieldKind::SmallInt);
-    d.addField(QStringLiteral("CZESTOTL"), FieldKind::Float);
-    d.addField(QStringLiteral("KOLOR"), FieldKind::Text, 20);
-    d.addField(QStringLiteral("EOT"), FieldKind::Text, 3);
-}
-
 std::unique_ptr<data::Query> query(const QStringList& sql)
 {
     auto q = std::make_unique<data::Query>();
@@ -152,7 +142,7 @@ void BM_FinderLookUp(benchmark::State& state, Station which)
 {
     enter(which);
     auto q = query(kFinder);
-    frequencyFields(*q);
+    BenchTables::addFrequencyFields(*q);
     int code = 0;
     qint64 rows = 0;
     for (auto _ : state) {
@@ -203,7 +193,7 @@ void BM_DetailMove(benchmark::State& state)
     detail.setIndexFieldNames(QStringLiteral("C_OZN"));
     detail.setMasterSource(&source);
     detail.setMasterFields(QStringLiteral("CZEST"));
-    frequencyFields(detail);
+    BenchTables::addFrequencyFields(detail);
     sections.open();
     detail.open();
     qint64 rows = 0;

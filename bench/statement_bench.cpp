@@ -97,16 +97,6 @@ void enter(const Station& s)
     current = dir;
 }
 
-void frequencyFields(data::DataSet& d)
-{
-    d.addField(QStringLiteral("SOT"), FieldKind::SmallInt);
-    d.addField(QStringLiteral("NR"), FieldKind::SmallInt);
-    d.addField(QStringLiteral("C_OZN"), FieldKind::SmallInt);
-    d.addField(QStringLiteral("CZESTOTL"), FieldKind::Float);
-    d.addField(QStringLiteral("KOLOR"), FieldKind::Text, 20);
-    d.addField(QStringLiteral("EOT"), FieldKind::Text, 3);
-}
-
 std::unique_ptr<data::Query> merQuery()
 {
     auto q = std::make_unique<data::Query>();
@@ -121,7 +111,7 @@ std::unique_ptr<data::Query> frequencyQuery(const QStringList& sql)
 {
     auto q = std::make_unique<data::Query>();
     q->setSql(sql);
-    frequencyFields(*q);
+    BenchTables::addFrequencyFields(*q);
     return q;
 }
 
@@ -148,7 +138,7 @@ std::unique_ptr<data::Table> reviewFrequencies(data::DataSource* master)
     t->setIndexFieldNames(QStringLiteral("C_OZN"));
     t->setMasterSource(master);
     t->setMasterFields(QStringLiteral("CZEST"));
-    frequencyFields(*t);
+    BenchTables::addFrequencyFields(*t);
     return t;
 }
 
@@ -171,7 +161,7 @@ struct WindowTables {
         sectionEntry.setReadOnly(true);
         sectionEntry.addField(QStringLiteral("ODCINEK"), FieldKind::Text, 10);
         programmerFrequencies.setTableName(QStringLiteral("CZESTOTL.DBF"));
-        frequencyFields(programmerFrequencies);
+        BenchTables::addFrequencyFields(programmerFrequencies);
         programmerModules.setTableName(QStringLiteral("MER.DBF"));
         programmerModules.addField(QStringLiteral("TYP"), FieldKind::Float);
         reviewSections.setTableName(QStringLiteral("ODCINKI.DBF"));
@@ -283,7 +273,7 @@ void declareFields(data::Table& t, const QString& file)
         t.addField(QStringLiteral("EOT"), FieldKind::Text, 3);
         t.addField(QStringLiteral("UWAGI"), FieldKind::Text, 20);
     } else {
-        frequencyFields(t);
+        BenchTables::addFrequencyFields(t);
     }
 }
 
