@@ -16,7 +16,6 @@ AccessCodeDialog::AccessCodeDialog()
     setObjectName(QStringLiteral("PasswordDlg"));
     setWindowTitle(QStringLiteral("Password Dialog"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(ui::winFont(QStringLiteral("MS Sans Serif"), 11, true));
     ui::setFixedClientSize(this, QSize(236, 93));
     ui::setScreenCentred(this);
 
@@ -36,6 +35,17 @@ AccessCodeDialog::AccessCodeDialog()
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     setFocusProxy(password_);
+}
+
+// The prompt's font goes on when it is first shown: while it is hidden, its
+// edit box need not load a font that the main window does not use.
+void AccessCodeDialog::setVisible(bool visible)
+{
+    if (visible && !fontSet_) {
+        fontSet_ = true;
+        setFont(ui::winFont(QStringLiteral("MS Sans Serif"), 11, true));
+    }
+    QDialog::setVisible(visible);
 }
 
 } // namespace sections

@@ -14,8 +14,11 @@ public:
 
     QLineEdit* codeEdit() const { return password_; }
 
+    void setVisible(bool visible) override;
+
 private:
     QLineEdit* password_;
+    bool fontSet_ = false;
 };
 
 } // namespace sections

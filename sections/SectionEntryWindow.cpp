@@ -48,7 +48,6 @@ SectionEntryWindow::SectionEntryWindow()
 {
     setObjectName(QStringLiteral("Odcinki"));
     setWindowTitle(QStringLiteral("Wpis danych odcinków"));
-    setFont(ui::winFont(QStringLiteral("MS Sans Serif"), 11));
     ui::setTextColor(this, Qt::black);
     ui::setOuterSize(this, QSize(437, 337), ui::Frame::Sizeable);
     ui::setScreenCentred(this);
@@ -189,6 +188,18 @@ void SectionEntryWindow::orderTabs(QWidget* box)
             QWidget::setTabOrder(previous, w);
         previous = w;
     }
+}
+
+// The window's font goes on when it is first shown, before anything in it is
+// measured or painted: while it is hidden, its boxes need not load a font that
+// the main window does not use.
+void SectionEntryWindow::setVisible(bool visible)
+{
+    if (visible && !fontSet_) {
+        fontSet_ = true;
+        setFont(ui::winFont(QStringLiteral("MS Sans Serif"), 11));
+    }
+    QMainWindow::setVisible(visible);
 }
 
 // The first focus is on navigatorPanel, the navigator's panel.

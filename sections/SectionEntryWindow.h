@@ -35,6 +35,8 @@ public:
 
     data::Table* table() const { return sectionTable; }
 
+    void setVisible(bool visible) override;
+
 Q_SIGNALS:
     // "Dla programisty" › "Wpis": the section-table lock.
     void sectionLockRequested();
@@ -59,6 +61,7 @@ private:
     ui::Panel* editPanel;
     QScrollArea* scrollBox;
     bool shown_ = false;
+    bool fontSet_ = false;
 };
 
 } // namespace sections

@@ -11,9 +11,12 @@
 #include "tests/support/Tables.h"
 #include "tests/support/TempDir.h"
 #include "ui/DbNavigator.h"
+#include "ui/WinFont.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStyle>
@@ -174,8 +177,15 @@ TEST_F(Locks, PromptComesUpEmptyWithTheFocusAndMasksWhatIsTyped)
     QString textAtShow = QStringLiteral("unset");
     QWidget* focusAtShow = nullptr;
     QString masked;
+    QFont boxFont;
+    QSize captionSize;
+    QSize captionHint;
     const auto seen = ask(Lock::Section, [&](QWidget* modal) {
         if (auto* prompt = qobject_cast<sections::AccessCodeDialog*>(modal)) {
+            boxFont = prompt->codeEdit()->font();
+            const auto* caption = prompt->findChild<QLabel*>(QStringLiteral("Label1"));
+            captionSize = caption->size();
+            captionHint = caption->sizeHint();
             textAtShow = prompt->codeEdit()->text();
             focusAtShow = QApplication::focusWidget();
             entry_test::typeText(prompt->codeEdit(), QStringLiteral("mewakul"));
@@ -186,6 +196,11 @@ TEST_F(Locks, PromptComesUpEmptyWithTheFocusAndMasksWhatIsTyped)
     EXPECT_EQ(textAtShow, QString());
     EXPECT_EQ(focusAtShow, shell->accessCodeDialog()->codeEdit());
     EXPECT_EQ(masked, QStringLiteral("*******"));
+    // Drawn in bold MS Sans Serif 11, the caption as large as its text in it.
+    EXPECT_EQ(QFontInfo(boxFont).family(), QFontInfo(ui::winFont(QStringLiteral("MS Sans Serif"), 11)).family());
+    EXPECT_EQ(QFontInfo(boxFont).pixelSize(), 11);
+    EXPECT_TRUE(QFontInfo(boxFont).bold());
+    EXPECT_EQ(captionSize, captionHint);
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_TRUE(sectionWritable());
     EXPECT_FALSE(shell->accessCodeDialog()->isVisible());

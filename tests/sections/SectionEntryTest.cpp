@@ -10,9 +10,13 @@
 #include "tests/support/TempDir.h"
 #include "ui/DbEdit.h"
 #include "ui/DbNavigator.h"
+#include "ui/WinFont.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -187,6 +191,30 @@ TEST_F(SectionEntry, BoxesShowTheCurrentRowAndFollowTheNavigator)
     press(Nav::First);
     EXPECT_EQ(box("EditODCINEK")->text(), QStringLiteral("A1"));
     EXPECT_EQ(navStates(), QStringLiteral("0011000001"));
+}
+
+// What the shown window draws in: its boxes and captions in MS Sans Serif 11,
+// each caption as large as its text in that font, the close button in bold
+// System 11.
+TEST_F(SectionEntry, ShownWindowDrawsInItsFonts)
+{
+    const QFontInfo boxFont(ui::winFont(QStringLiteral("MS Sans Serif"), 11));
+    const auto expectFont = [](QWidget* w, const QFontInfo& expected, bool bold) {
+        const QFontInfo seen(w->font());
+        EXPECT_EQ(seen.family(), expected.family()) << w->objectName().toStdString();
+        EXPECT_EQ(seen.pixelSize(), 11) << w->objectName().toStdString();
+        EXPECT_EQ(seen.bold(), bold) << w->objectName().toStdString();
+    };
+    for (const auto& entry : boxes)
+        expectFont(box(entry.first), boxFont, false);
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->objectName().startsWith(QLatin1String("Label"))) {
+            expectFont(label, boxFont, false);
+            EXPECT_EQ(label->size(), label->sizeHint()) << label->objectName().toStdString();
+        }
+    }
+    expectFont(window->findChild<QPushButton*>(QStringLiteral("BitBtn1")),
+               QFontInfo(ui::winFont(QStringLiteral("System"), 11, true)), true);
 }
 
 TEST_F(SectionEntry, TabGoesThroughTheBoxesInOrderAndTextBoxesKeepToTheirWidth)
