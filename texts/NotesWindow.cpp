@@ -44,7 +44,6 @@ NotesWindow::NotesWindow() : notebook_(new QTabWidget(this))
     notebook_->setObjectName(QStringLiteral("TabbedNotebook1"));
     notebook_->setGeometry(7, 43, 410, 262);
     SystemFace::keep(notebook_);
-    notebook_->tabBar()->setFont(ui::winFont(QStringLiteral("MS Sans Serif"), 11));
     ui::setTextColor(notebook_->tabBar(), Qt::black);
     buildPages();
     notebook_->setCurrentIndex(NotePage::firstShown);
@@ -102,6 +101,18 @@ void NotesWindow::buildFind()
     ui::ContextActions::offer(this, actions);
     for (int page = 0; page < notebook_->count(); ++page)
         ui::ContextActions::appendTo(memoOf(page), actions);
+}
+
+// The tabs' font goes on when the window is first shown, before the tabs are
+// measured for it: while the window is hidden, its tabs need not load a font
+// that the main window does not use.
+void NotesWindow::setVisible(bool visible)
+{
+    if (visible && !tabFontSet_) {
+        tabFontSet_ = true;
+        notebook_->tabBar()->setFont(ui::winFont(QStringLiteral("MS Sans Serif"), 11));
+    }
+    QWidget::setVisible(visible);
 }
 
 void NotesWindow::closeWindow()

@@ -15,6 +15,7 @@ class NotesWindow : public QWidget {
 public:
     NotesWindow();
 
+    void setVisible(bool visible) override;
     void closeWindow();
 
     QTabWidget* notebook() const { return notebook_; }
@@ -27,6 +28,7 @@ private:
 
     QTabWidget* notebook_;
     FindBar* findBar_ = nullptr;
+    bool tabFontSet_ = false;
 };
 
 } // namespace texts

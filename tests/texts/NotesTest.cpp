@@ -3,7 +3,9 @@
 #include "texts/NotesWindow.h"
 #include "ui/FormPlacement.h"
 #include "ui/WinColor.h"
+#include "ui/WinFont.h"
 
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -162,6 +164,28 @@ TEST_F(NotesTest, EveryPageShowsFromItsTopWithNothingSelected)
                   texts_testing::MemoView::fresh(QString::fromUtf16(page.lines.front())))
             << page.memo;
     }
+}
+
+// The shown tabs are in MS Sans Serif 11 and laid out in it: the same as on a
+// notebook whose tabs had that font before they were added.
+TEST_F(NotesTest, ShownTabsAreSizedInTheirFont)
+{
+    ui::showForm(&notes);
+    QTabBar* bar = notebook()->tabBar();
+    const QFont designed = ui::winFont(QStringLiteral("MS Sans Serif"), 11);
+    EXPECT_EQ(QFontInfo(bar->font()).family(), QFontInfo(designed).family());
+    EXPECT_EQ(QFontInfo(bar->font()).pixelSize(), 11);
+
+    QTabWidget reference;
+    reference.tabBar()->setFont(designed);
+    for (int i = 0; i < bar->count(); ++i)
+        reference.addTab(new QWidget, bar->tabText(i));
+    reference.setCurrentIndex(bar->currentIndex());
+    reference.setGeometry(notebook()->geometry());
+    reference.show();
+    EXPECT_EQ(bar->geometry(), reference.tabBar()->geometry());
+    for (int i = 0; i < bar->count(); ++i)
+        EXPECT_EQ(bar->tabRect(i), reference.tabBar()->tabRect(i)) << i;
 }
 
 TEST_F(NotesTest, TypingIsRefusedOnTheFourReadOnlyPages)
