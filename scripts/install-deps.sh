@@ -8,7 +8,7 @@ set -euo pipefail
 
 run_packages=(
   # build
-  cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev
+  cmake g++ make ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev
   # the fonts that stand in for the design's (app/FontSubstitutes.h)
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra fonts-quicksand
 )

@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh run
+# Ninja for new build folders; one the run command made keeps its generator.
+export CMAKE_GENERATOR=Ninja
 # A build folder of its own configuration (the tests', say) is kept as it is;
 # a new one builds the program alone, which needs no test packages.
 if [ -f build/release/CMakeCache.txt ]; then

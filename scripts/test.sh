@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
+# Ninja for new build folders; one the run command made keeps its generator.
+export CMAKE_GENERATOR=Ninja
 # Every C and C++ source as .clang-format writes it (scripts/format.sh rewrites them).
 scripts/check-format.sh
 jobs=$(nproc)

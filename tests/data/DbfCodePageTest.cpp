@@ -13,8 +13,6 @@
 #include "tests/data/DbfTestSupport.h"
 #include "tests/support/TempDir.h"
 
-#include <QProcess>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,21 +89,11 @@ const Case kCases[] = {
      QStringLiteral("Привет")},
 };
 
-QByteArray run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    const bool finished = p.waitForFinished(60000);
-    EXPECT_TRUE(finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-        << program.toStdString() << " " << args.join(QLatin1Char(' ')).toStdString() << "\n"
-        << p.readAllStandardError().toStdString();
-    return p.readAllStandardOutput();
-}
-
 QStringList peer(const QStringList& args)
 {
-    const QByteArray out = run(QStringLiteral("/usr/bin/python3"),
-                               QStringList{QStringLiteral(OBW_SOURCE_DIR "/tests/data/peers/codepage_peer.py")} + args);
+    const QByteArray out =
+        runPeer(QStringLiteral("/usr/bin/python3"),
+                QStringList{QStringLiteral(OBW_SOURCE_DIR "/tests/data/peers/codepage_peer.py")} + args);
     return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -229,9 +217,9 @@ TEST(DbfCodePage, IndexKeysAndStatementsLookTextsUpByTheRecordsBytes)
         // The keys in tag order are the records' bytes, in byte order, as Perl XBase reads them.
         QByteArrayList keys;
         for (const QByteArray& line :
-             run(QStringLiteral("perl"),
-                 {QStringLiteral(OBW_SOURCE_DIR "/tests/fixtures/mdx/xbase_keys.pl"),
-                  QString(path).replace(QStringLiteral(".DBF"), QStringLiteral(".MDX")), QStringLiteral("NAZWA")})
+             runPeer(QStringLiteral("perl"),
+                     {QStringLiteral(OBW_SOURCE_DIR "/tests/fixtures/mdx/xbase_keys.pl"),
+                      QString(path).replace(QStringLiteral(".DBF"), QStringLiteral(".MDX")), QStringLiteral("NAZWA")})
                  .split('\n')) {
             if (!line.isEmpty())
                 keys << line.left(line.indexOf('\t'));

@@ -23,7 +23,6 @@
 #include "tests/support/TempDir.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -63,18 +62,6 @@ std::vector<Row> liveThenDeleted(std::vector<Row> rows)
     return rows;
 }
 
-QByteArray run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    const bool finished = p.waitForFinished(60000);
-    const QByteArray err = p.readAllStandardError();
-    EXPECT_TRUE(finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-        << program.toStdString() << " " << args.join(QLatin1Char(' ')).toStdString() << "\n"
-        << err.toStdString();
-    return p.readAllStandardOutput();
-}
-
 QString peer(const char* name)
 {
     return QStringLiteral(OBW_SOURCE_DIR "/tests/data/peers/") + QString::fromLatin1(name);
@@ -82,12 +69,12 @@ QString peer(const char* name)
 
 QByteArray python(const char* script, const QStringList& args)
 {
-    return run(QStringLiteral("/usr/bin/python3"), QStringList{peer(script)} + args);
+    return runPeer(QStringLiteral("/usr/bin/python3"), QStringList{peer(script)} + args);
 }
 
 QByteArray perl(const QStringList& args)
 {
-    return run(QStringLiteral("perl"), QStringList{peer("xbase_peer.pl")} + args);
+    return runPeer(QStringLiteral("perl"), QStringList{peer("xbase_peer.pl")} + args);
 }
 
 // The TDbf peer, compiled once per test program.
@@ -96,7 +83,8 @@ QString tdbf()
     static QTemporaryDir dir;
     static const QString program = [] {
         const QString out = dir.path();
-        run(QStringLiteral("fpc"),
+        runPeer(
+            QStringLiteral("fpc"),
             {QStringLiteral("-v0"), QStringLiteral("-FE") + out, QStringLiteral("-FU") + out, peer("tdbf_table.pas")});
         return out + QStringLiteral("/tdbf_table");
     }();
@@ -239,8 +227,8 @@ TEST(DbfInterop, PeersReadWhatDbfFileWrote)
     EXPECT_EQ(parseDump(python("dbf_peer.py", {QStringLiteral("dump"), path})), expected) << "python3-dbf";
     EXPECT_EQ(dbfreadRows(path), liveThenDeleted(expected)) << "dbfread";
     EXPECT_EQ(parseDump(perl({QStringLiteral("dump"), path})), expected) << "Perl XBase";
-    EXPECT_EQ(parseDbfdump(run(QStringLiteral("dbfdump"), {QStringLiteral("-m"), path})), expected) << "dbfdump";
-    EXPECT_EQ(parseDump(run(tdbf(), {QStringLiteral("dump"), path})), expected) << "TDbf";
+    EXPECT_EQ(parseDbfdump(runPeer(QStringLiteral("dbfdump"), {QStringLiteral("-m"), path})), expected) << "dbfdump";
+    EXPECT_EQ(parseDump(runPeer(tdbf(), {QStringLiteral("dump"), path})), expected) << "TDbf";
 }
 
 TEST(DbfInterop, TablesMadeByPeersOpenWithTheirValues)
@@ -265,23 +253,23 @@ TEST(DbfInterop, TablesMadeByPeersOpenWithTheirValues)
          }},
         {"shapelib", 0x03,
          [](const QString& r, const QString& t) {
-             run(QStringLiteral(OBW_SHP_TABLE), {r, t});
+             runPeer(QStringLiteral(OBW_SHP_TABLE), {r, t});
          }},
         {"TDbf level 3", 0x03,
          [](const QString& r, const QString& t) {
-             run(tdbf(), {QStringLiteral("make"), r, t, QStringLiteral("3")});
+             runPeer(tdbf(), {QStringLiteral("make"), r, t, QStringLiteral("3")});
          }},
         {"TDbf level 4 with memo", 0x8B,
          [](const QString& r, const QString& t) {
-             run(tdbf(), {QStringLiteral("make"), r, t, QStringLiteral("4"), QStringLiteral("memo")});
+             runPeer(tdbf(), {QStringLiteral("make"), r, t, QStringLiteral("4"), QStringLiteral("memo")});
          }},
         {"TDbf level 7", 0x04,
          [](const QString& r, const QString& t) {
-             run(tdbf(), {QStringLiteral("make"), r, t, QStringLiteral("7")});
+             runPeer(tdbf(), {QStringLiteral("make"), r, t, QStringLiteral("7")});
          }},
         {"TDbf level 7 with memo", 0x8C,
          [](const QString& r, const QString& t) {
-             run(tdbf(), {QStringLiteral("make"), r, t, QStringLiteral("7"), QStringLiteral("memo")});
+             runPeer(tdbf(), {QStringLiteral("make"), r, t, QStringLiteral("7"), QStringLiteral("memo")});
          }},
     };
     testing_support::TempDir dir;
@@ -321,7 +309,7 @@ TEST(DbfInterop, DBase7TableEditedHereReadsBackInTDbf)
     const auto rows = canonicalRows();
     writeFile(dir.file("rows.txt"), rowsFile({rows[0], rows[1]}));
     const QString path = dir.file("D7.DBF");
-    run(tdbf(), {QStringLiteral("make"), dir.file("rows.txt"), path, QStringLiteral("7")});
+    runPeer(tdbf(), {QStringLiteral("make"), dir.file("rows.txt"), path, QStringLiteral("7")});
     {
         auto file = DbfFile::open(path);
         ASSERT_EQ(file->version(), 0x04);
@@ -334,7 +322,7 @@ TEST(DbfInterop, DBase7TableEditedHereReadsBackInTDbf)
     auto deleted = rows[2];
     const std::vector<Row> expected = {rows[0], deleted, rows[3], rows[1]};
     EXPECT_EQ(ourRows(path), expected);
-    EXPECT_EQ(parseDump(run(tdbf(), {QStringLiteral("dump"), path})), expected);
+    EXPECT_EQ(parseDump(runPeer(tdbf(), {QStringLiteral("dump"), path})), expected);
 }
 
 TEST(DbfInterop, CountFollowsAnotherProgramsAppend)

@@ -3,6 +3,7 @@
 #include "data/Failure.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,18 @@ QString failureOf(const std::function<void()>& action)
         return f.message();
     }
     return QStringLiteral("(no failure)");
+}
+
+QByteArray runPeer(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    const bool finished = p.waitForFinished(60000);
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_TRUE(finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        << program.toStdString() << " " << args.join(QLatin1Char(' ')).toStdString() << "\n"
+        << err.toStdString();
+    return p.readAllStandardOutput();
 }
 
 } // namespace dbf_test

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -39,6 +40,10 @@ void putLe32(QByteArray& bytes, int at, quint32 value);
 
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
+
+// What `program` writes to its standard output; a peer that fails, or runs
+// over a minute, fails the test, its error output shown.
+QByteArray runPeer(const QString& program, const QStringList& args);
 
 // The message of the failure `action` raises, or "(no failure)".
 QString failureOf(const std::function<void()>& action);

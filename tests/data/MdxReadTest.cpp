@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 using data::MdxIndex;
+using mdx_test::failureOf;
 using mdx_test::MdxTestTable;
 
 namespace {
@@ -26,18 +27,6 @@ namespace {
 QString fixture(const QString& name)
 {
     return QStringLiteral(OBW_FIXTURES_DIR "/mdx/") + name;
-}
-
-// The message of the failure `f` throws; empty when it throws none.
-template <typename F>
-QString failureOf(F&& f)
-{
-    try {
-        f();
-    } catch (const data::Failure& e) {
-        return e.message();
-    }
-    return {};
 }
 
 quint32 rootOf(const QByteArray& mdx)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Failure.h"
 #include "tests/data/MdxTestTable.h"
 
 #include <QString>
@@ -42,5 +43,17 @@ void expectTagAgrees(const data::MdxIndex& index, const MdxTestTable& table, con
 
 // Runs a program and returns what it wrote; a failed run fails the test.
 QString run(const QString& program, const QStringList& arguments);
+
+// The message of the failure `f` throws; empty when it throws none.
+template <typename F>
+QString failureOf(F&& f)
+{
+    try {
+        f();
+    } catch (const data::Failure& e) {
+        return e.message();
+    }
+    return {};
+}
 
 } // namespace mdx_test

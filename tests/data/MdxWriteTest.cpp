@@ -16,6 +16,7 @@
 #include <thread>
 
 using data::MdxIndex;
+using mdx_test::failureOf;
 using mdx_test::MdxTestTable;
 
 namespace {
@@ -23,17 +24,6 @@ namespace {
 const QString kCode = QStringLiteral("C_OZN");
 const QString kFamily = QStringLiteral("EOT");
 const int kCodes[] = {15, 18, 21, 24, 28, 80, 10, 12, 14};
-
-template <typename F>
-QString failureOf(F&& f)
-{
-    try {
-        f();
-    } catch (const data::Failure& e) {
-        return e.message();
-    }
-    return {};
-}
 
 // A table and its index in a working directory. The index never reads the
 // table file, so changes to the table stay in memory.

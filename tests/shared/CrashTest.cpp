@@ -29,7 +29,7 @@ namespace {
 using namespace shared_test;
 
 constexpr int kKills = 20;
-constexpr int kInitialRows = 8;
+constexpr int kRowsBeforeCrash = 8;
 const QString kTag = QStringLiteral("C");
 const QString kIndex = QStringLiteral("CZESTOTL.MDX");
 
@@ -51,7 +51,7 @@ class Model {
 public:
     Model()
     {
-        for (const QVariantList& row : initialRows(kInitialRows))
+        for (const QVariantList& row : initialRows(kRowsBeforeCrash))
             rows_.push_back(row);
     }
 
@@ -150,7 +150,7 @@ TEST(SharedCrash, KilledWriterLosesAtMostTheChangeInFlight)
     std::cout << "seed " << s << "\n";
     std::mt19937 random(s);
     testing_support::TempDir dir;
-    testing_support::writeCzestotl(dir.path(), initialRows(kInitialRows));
+    testing_support::writeCzestotl(dir.path(), initialRows(kRowsBeforeCrash));
     Model model;
     QStringList snapshots;
     std::vector<QStringList> expected;

@@ -20,7 +20,7 @@ namespace {
 
 using namespace shared_test;
 
-struct Row {
+struct HistoryRow {
     qint64 record;
     QString field;
     QString before;
@@ -30,7 +30,7 @@ struct Row {
 // One change: the rows of one record whose fields follow in table order.
 struct Change {
     qint64 record = 0;
-    QHash<QString, Row> fields;
+    QHash<QString, HistoryRow> fields;
     QStringList order;
 };
 
@@ -43,9 +43,9 @@ std::vector<Change> changesIn(const QString& path)
     int lastColumn = -1;
     data::DbfFile::Scanner scan(*file);
     while (const char* r = scan.next()) {
-        const Row row{qint64(file->value(r, record, scan.recno()).toDouble()),
-                      file->value(r, field, scan.recno()).toString(), file->value(r, before, scan.recno()).toString(),
-                      file->value(r, after, scan.recno()).toString()};
+        const HistoryRow row{
+            qint64(file->value(r, record, scan.recno()).toDouble()), file->value(r, field, scan.recno()).toString(),
+            file->value(r, before, scan.recno()).toString(), file->value(r, after, scan.recno()).toString()};
         const int column = int(kColumns.indexOf(row.field));
         if (changes.empty() || changes.back().record != row.record || column <= lastColumn)
             changes.push_back({row.record, {}, {}});

@@ -33,7 +33,7 @@ namespace {
 
 using namespace shared_test;
 
-const char* const kLocked = "fail Record locked by another user.\nFile: CZESTOTL.DBF";
+const char* const kLockedReply = "fail Record locked by another user.\nFile: CZESTOTL.DBF";
 const char* const kHeaderLocked = "fail Table is locked by another user.\nFile: CZESTOTL.DBF";
 constexpr int kInitialRows = 5;
 
@@ -157,7 +157,7 @@ TEST_P(TwoUsers, NoChangeIsLostAndNoneIsLeftHalfMade)
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, TwoUsers,
     ::testing::Values(Scenario{"same_row_second_refused_until_first_posts",
-                               {A("row 1"), B("row 1"), A("edit"), A("set KOLOR pierwszy"), B("edit", kLocked),
+                               {A("row 1"), B("row 1"), A("edit"), A("set KOLOR pierwszy"), B("edit", kLockedReply),
                                 B("state", "ok browse"), B("get KOLOR", "ok r1"), A("post"), B("edit"),
                                 B("get KOLOR", "ok pierwszy"), B("set CZESTOTL 4321"), B("post")},
                                [] {
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    return rows;
                                }},
                       Scenario{"editor_quits_without_posting",
-                               {A("row 2"), A("edit"), A("set KOLOR utracone"), B("row 2"), B("edit", kLocked),
+                               {A("row 2"), A("edit"), A("set KOLOR utracone"), B("row 2"), B("edit", kLockedReply),
                                 A("quit"), B("edit"), B("get KOLOR", "ok r2"), B("set KOLOR drugie"), B("post")},
                                [] {
                                    Rows rows = initial();
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    return rows;
                                }},
                       Scenario{"editor_killed",
-                               {A("row 2"), A("edit"), A("set KOLOR utracone"), B("row 2"), B("edit", kLocked),
+                               {A("row 2"), A("edit"), A("set KOLOR utracone"), B("row 2"), B("edit", kLockedReply),
                                 A("kill"), B("edit"), B("get KOLOR", "ok r2"), B("set KOLOR drugie"), B("post")},
                                [] {
                                    Rows rows = initial();
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    return rows;
                                }},
                       Scenario{"delete_of_a_row_in_edit_refused",
-                               {A("row 3"), A("edit"), A("set KOLOR zmieniony"), B("row 3"), B("delete", kLocked),
+                               {A("row 3"), A("edit"), A("set KOLOR zmieniony"), B("row 3"), B("delete", kLockedReply),
                                 B("get KOLOR", "ok r3"), B("row 4"), B("delete"), A("post"), B("row 3"), B("delete")},
                                [] {
                                    Rows rows = initial();
@@ -229,9 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
                                }},
                       // Other dBase programs lock with process-owned fcntl locks at the same bytes.
                       Scenario{"record_lock_of_another_program",
-                               {A("hold-record 2"), B("row 1"), B("edit", kLocked), B("delete", kLocked), B("row 2"),
-                                B("edit"), B("cancel"), B("row 0"), B("edit"), B("cancel"), A("quit"), B("row 1"),
-                                B("edit"), B("set KOLOR wolny"), B("post")},
+                               {A("hold-record 2"), B("row 1"), B("edit", kLockedReply), B("delete", kLockedReply),
+                                B("row 2"), B("edit"), B("cancel"), B("row 0"), B("edit"), B("cancel"), A("quit"),
+                                B("row 1"), B("edit"), B("set KOLOR wolny"), B("post")},
                                [] {
                                    Rows rows = initial();
                                    rows[1].values[5] = QStringLiteral("wolny");

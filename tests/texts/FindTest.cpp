@@ -32,12 +32,12 @@ namespace {
 using testing_support::rightClickMenu;
 using testing_support::withModals;
 
-struct OpKind {
+struct OpFindKind {
     using Window = texts::DescriptionsWindow;
     static QString contents() { return QStringLiteral("Spis.Txt"); }
     static QString page(int n) { return QStringLiteral("U%1.txt").arg(n); }
 };
-struct DtechKind {
+struct DtechFindKind {
     using Window = texts::TechDataWindow;
     static QString contents() { return QStringLiteral("Tspis.Txt"); }
     static QString page(int n) { return QStringLiteral("Dte%1.txt").arg(n); }
@@ -136,8 +136,8 @@ public:
     std::unique_ptr<Window> window;
 };
 
-using ViewerKinds = ::testing::Types<OpKind, DtechKind>;
-TYPED_TEST_SUITE(ViewerFind, ViewerKinds);
+using FindViewerKinds = ::testing::Types<OpFindKind, DtechFindKind>;
+TYPED_TEST_SUITE(ViewerFind, FindViewerKinds);
 
 // Where a widget lies in its window.
 QRect inWindow(const QWidget* w)

@@ -25,7 +25,7 @@ using testing_support::SeenModal;
 using testing_support::withModals;
 
 // The two viewers, and how a person reaches "Zapisz jako PDF..." in each.
-struct OpKind {
+struct OpPrintKind {
     using Window = texts::DescriptionsWindow;
     static QString contents() { return QStringLiteral("Spis.Txt"); }
     static QString page(int n) { return QStringLiteral("U%1.txt").arg(n); }
@@ -35,7 +35,7 @@ struct OpKind {
         testing_support::chooseMenu(&w, {QStringLiteral("Tablice"), QStringLiteral("Zapisz jako PDF...")});
     }
 };
-struct DtechKind {
+struct DtechPrintKind {
     using Window = texts::TechDataWindow;
     static QString contents() { return QStringLiteral("Tspis.Txt"); }
     static QString page(int n) { return QStringLiteral("Dte%1.txt").arg(n); }
@@ -85,8 +85,8 @@ public:
     std::unique_ptr<typename Kind::Window> window;
 };
 
-using ViewerKinds = ::testing::Types<OpKind, DtechKind>;
-TYPED_TEST_SUITE(ViewerPrint, ViewerKinds);
+using PrintViewerKinds = ::testing::Types<OpPrintKind, DtechPrintKind>;
+TYPED_TEST_SUITE(ViewerPrint, PrintViewerKinds);
 
 TYPED_TEST(ViewerPrint, SavesThePageShownAsAPdfWithItsPolishLetters)
 {
