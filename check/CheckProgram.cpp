@@ -14,11 +14,6 @@ namespace {
 
 constexpr int kCannotCheck = 2;
 
-QString compact(const QJsonObject& o)
-{
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-}
-
 QString shownFolder(const QString& folder)
 {
     return QDir::toNativeSeparators(QDir(folder).absolutePath());
@@ -70,13 +65,13 @@ int CheckProgram::history(const CommandLine& command, QTextStream& out, QTextStr
                                  : QStringLiteral("W folderze nie ma historii zmian (HISTORIA.DBF).");
     if (rows) {
         for (const history::HistoryRow& row : *rows)
-            out << (command.json ? compact(HistoryListing::json(row)) : HistoryListing::line(row)) << "\n";
+            out << (command.json ? Report::compactJson(HistoryListing::json(row)) : HistoryListing::line(row)) << "\n";
     }
     if (command.json) {
         QJsonObject s;
         s.insert(QStringLiteral("summary"), summary);
         s.insert(QStringLiteral("rows"), count);
-        out << compact(s) << "\n";
+        out << Report::compactJson(s) << "\n";
     } else {
         out << summary << "\n";
     }

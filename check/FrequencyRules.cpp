@@ -14,11 +14,6 @@ namespace {
 
 using Frequency = StationRows::Frequency;
 
-QString quoted(const QString& text)
-{
-    return Vocabulary::quoted(text);
-}
-
 void rowFindings(const StationRows& rows, const Frequency& f, std::vector<Finding>& out)
 {
     const QString& file = rows.frequenciesFile;
@@ -27,7 +22,8 @@ void rowFindings(const StationRows& rows, const Frequency& f, std::vector<Findin
     };
     if (!Vocabulary::isFamily(f.family))
         error("EOT",
-              QStringLiteral("rodzina EOT %1 nie jest żadną z %2").arg(quoted(f.family), Vocabulary::familyList()));
+              QStringLiteral("rodzina EOT %1 nie jest żadną z %2")
+                  .arg(Vocabulary::quoted(f.family), Vocabulary::familyList()));
     if (!f.nr)
         error("NR", QStringLiteral("numer wariantu nie jest podany: wyszukiwarka EOT pokaże wariant 0"));
     else if (*f.nr < 1)
@@ -59,7 +55,7 @@ void rowFindings(const StationRows& rows, const Frequency& f, std::vector<Findin
 
 // The second and later rows of one family, class and code: the finder
 // takes whichever comes first.
-void duplicates(const StationRows& rows, std::vector<Finding>& out)
+void duplicateFrequencies(const StationRows& rows, std::vector<Finding>& out)
 {
     QHash<QString, qint64> first;
     for (const Frequency& f : rows.frequencies) {
@@ -71,13 +67,13 @@ void duplicates(const StationRows& rows, std::vector<Finding>& out)
             first.insert(key, f.record);
             continue;
         }
-        out.push_back(
-            Finding::error(rows.frequenciesFile, f.record, QStringLiteral("C_OZN"),
-                           QStringLiteral("rodzina %1, klasa SOT %2 i kod %3 mają już wiersz w rekordzie %4: "
-                                          "wyszukiwarka EOT weźmie tylko jeden z nich")
-                               .arg(quoted(f.family), f.sot ? QString::number(*f.sot) : QStringLiteral("pusta"))
-                               .arg(*f.code)
-                               .arg(first.value(key))));
+        out.push_back(Finding::error(
+            rows.frequenciesFile, f.record, QStringLiteral("C_OZN"),
+            QStringLiteral("rodzina %1, klasa SOT %2 i kod %3 mają już wiersz w rekordzie %4: "
+                           "wyszukiwarka EOT weźmie tylko jeden z nich")
+                .arg(Vocabulary::quoted(f.family), f.sot ? QString::number(*f.sot) : QStringLiteral("pusta"))
+                .arg(*f.code)
+                .arg(first.value(key))));
     }
 }
 
@@ -111,7 +107,7 @@ void missingVariants(const StationRows& rows, std::vector<Finding>& out)
         out.push_back(Finding::error(rows.frequenciesFile, 0, QString(),
                                      QStringLiteral("brak wiersza rodziny %1, klasy SOT %2 i kodu %3 (%4 Hz): "
                                                     "wyszukiwarka EOT pokaże wariant 0 (np. dla %5)")
-                                         .arg(quoted(need.family))
+                                         .arg(Vocabulary::quoted(need.family))
                                          .arg(need.sot)
                                          .arg(need.code)
                                          .arg(choice->hertz)
@@ -128,7 +124,7 @@ std::vector<Finding> FrequencyRules::check(const StationRows& rows)
         return out;
     for (const Frequency& f : rows.frequencies)
         rowFindings(rows, f, out);
-    duplicates(rows, out);
+    duplicateFrequencies(rows, out);
     if (rows.modulesRead)
         missingVariants(rows, out);
     return out;

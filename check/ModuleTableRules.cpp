@@ -14,11 +14,6 @@ namespace {
 
 using Module = StationRows::Module;
 
-QString quoted(const QString& text)
-{
-    return Vocabulary::quoted(text);
-}
-
 void rowFindings(const StationRows& rows, const Module& m, std::vector<Finding>& out)
 {
     const auto finding = [&](bool grave, const char* field, const QString& message) {
@@ -31,10 +26,12 @@ void rowFindings(const StationRows& rows, const Module& m, std::vector<Finding>&
                 m.sot ? QStringLiteral("klasa SOT %1 nie jest ani 21, ani 22").arg(*m.sot)
                       : QStringLiteral("klasa SOT nie jest podana"));
     if (!Vocabulary::isRole(m.role))
-        finding(true, "R", QStringLiteral("rola %1 nie jest ani N (nadajnik), ani O (odbiornik)").arg(quoted(m.role)));
+        finding(true, "R",
+                QStringLiteral("rola %1 nie jest ani N (nadajnik), ani O (odbiornik)").arg(Vocabulary::quoted(m.role)));
     if (!Vocabulary::isFamily(m.family))
         finding(true, "EOT",
-                QStringLiteral("rodzina EOT %1 nie jest żadną z %2").arg(quoted(m.family), Vocabulary::familyList()));
+                QStringLiteral("rodzina EOT %1 nie jest żadną z %2")
+                    .arg(Vocabulary::quoted(m.family), Vocabulary::familyList()));
     // A blank type is how a table says a device has no module: the finder
     // shows MER-0, which the user sees; a fraction it rounds unseen.
     if (!m.typ)
@@ -54,7 +51,7 @@ QString keyOf(const Module& m)
 
 // The finder takes the first row of a class, role and family: a second one
 // with another type is never shown, one with the same type is only extra.
-void duplicates(const StationRows& rows, std::vector<Finding>& out)
+void duplicateModules(const StationRows& rows, std::vector<Finding>& out)
 {
     QHash<QString, const Module*> first;
     for (const Module& m : rows.modules) {
@@ -66,7 +63,7 @@ void duplicates(const StationRows& rows, std::vector<Finding>& out)
         }
         const QString where = QStringLiteral("klasa SOT %1, rola %2 i rodzina %3 mają już wiersz w rekordzie %4")
                                   .arg(m.sot ? QString::number(*m.sot) : QStringLiteral("pusta"),
-                                       Vocabulary::roleText(m.role), quoted(m.family))
+                                       Vocabulary::roleText(m.role), Vocabulary::quoted(m.family))
                                   .arg(earlier->record);
         if (earlier->typ == m.typ)
             out.push_back(Finding::warning(rows.modulesFile, m.record, QStringLiteral("EOT"),
@@ -93,11 +90,12 @@ void missingModules(const StationRows& rows, std::vector<Finding>& out)
         if (found)
             continue;
         reported.push_back(&need);
-        out.push_back(Finding::error(rows.modulesFile, 0, QString(),
-                                     QStringLiteral("brak wiersza klasy SOT %1, roli %2, rodziny %3: wyszukiwarka EOT "
-                                                    "pokaże MER-0/… (np. dla %4)")
-                                         .arg(need.sot)
-                                         .arg(Vocabulary::roleText(need.role), quoted(need.family), need.example)));
+        out.push_back(
+            Finding::error(rows.modulesFile, 0, QString(),
+                           QStringLiteral("brak wiersza klasy SOT %1, roli %2, rodziny %3: wyszukiwarka EOT "
+                                          "pokaże MER-0/… (np. dla %4)")
+                               .arg(need.sot)
+                               .arg(Vocabulary::roleText(need.role), Vocabulary::quoted(need.family), need.example)));
     }
 }
 
@@ -110,7 +108,7 @@ std::vector<Finding> ModuleTableRules::check(const StationRows& rows)
         return out;
     for (const Module& m : rows.modules)
         rowFindings(rows, m, out);
-    duplicates(rows, out);
+    duplicateModules(rows, out);
     missingModules(rows, out);
     return out;
 }

@@ -14,11 +14,6 @@ qint64 errors(const std::vector<Finding>& findings)
     return std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return f.isError(); });
 }
 
-QString compact(const QJsonObject& o)
-{
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-}
-
 } // namespace
 
 QString Report::counted(qint64 n, const QString& one, const QString& few, const QString& many)
@@ -47,18 +42,23 @@ QStringList Report::lines(const std::vector<Finding>& findings, Format format)
 {
     QStringList out;
     for (const Finding& f : findings)
-        out << (format == Format::Json ? compact(f.json()) : f.line());
+        out << (format == Format::Json ? compactJson(f.json()) : f.line());
     if (format == Format::Json) {
         const qint64 e = errors(findings);
         QJsonObject s;
         s.insert(QStringLiteral("summary"), summary(findings));
         s.insert(QStringLiteral("errors"), e);
         s.insert(QStringLiteral("warnings"), qint64(findings.size()) - e);
-        out << compact(s);
+        out << compactJson(s);
     } else {
         out << summary(findings);
     }
     return out;
+}
+
+QString Report::compactJson(const QJsonObject& o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
 } // namespace check

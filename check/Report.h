@@ -2,6 +2,7 @@
 
 #include "check/Finding.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,8 @@ public:
 
     // Polish counts: 1 błąd, 2 błędy, 5 błędów.
     static QString counted(qint64 n, const QString& one, const QString& few, const QString& many);
+    // One JSON Lines line: the object without spaces or line breaks.
+    static QString compactJson(const QJsonObject& o);
 };
 
 } // namespace check

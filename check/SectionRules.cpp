@@ -14,11 +14,6 @@ namespace check {
 namespace {
 
 using Section = StationRows::Section;
-QString quoted(const QString& text)
-{
-    return Vocabulary::quoted(text);
-}
-
 class SectionCheck {
 public:
     SectionCheck(const StationRows& rows, std::vector<Finding>& out);
@@ -83,7 +78,7 @@ void SectionCheck::name(const Section& s)
     if (first != &s)
         error(s, field,
               QStringLiteral("nazwa %1 jest już w rekordzie %2: przegląd odcinka pokaże tylko jeden z nich")
-                  .arg(quoted(s.name))
+                  .arg(Vocabulary::quoted(s.name))
                   .arg(first->record));
 }
 
@@ -96,7 +91,7 @@ std::optional<int> SectionCheck::sotClass(const Section& s)
         error(s, field,
               QStringLiteral("klasa SOT %1 nie jest liczbą: przegląd odcinka kończy się komunikatem "
                              "'%2' is not a valid integer value")
-                  .arg(quoted(s.sot), s.sot));
+                  .arg(Vocabulary::quoted(s.sot), s.sot));
         return std::nullopt;
     }
     if (!Vocabulary::isSotClass(sot)) {
@@ -156,7 +151,8 @@ void SectionCheck::length(const Section& s)
     }
     const std::optional<int> metres = data::strictToInt(s.length);
     if (!metres)
-        error(s, field, QStringLiteral("długość %1 nie jest całkowitą liczbą metrów").arg(quoted(s.length)));
+        error(s, field,
+              QStringLiteral("długość %1 nie jest całkowitą liczbą metrów").arg(Vocabulary::quoted(s.length)));
     else if (*metres <= 0)
         error(s, field, QStringLiteral("długość %1 m nie jest dodatnia").arg(*metres));
     else if (*metres > SectionRules::longestUsual)
@@ -172,7 +168,7 @@ void SectionCheck::neighbours(const Section& s)
         if (other.trimmed().isEmpty())
             continue;
         if (seen.contains(other)) {
-            warning(s, field, QStringLiteral("sąsiad %1 jest wymieniony drugi raz").arg(quoted(other)));
+            warning(s, field, QStringLiteral("sąsiad %1 jest wymieniony drugi raz").arg(Vocabulary::quoted(other)));
             continue;
         }
         seen.insert(other);
@@ -182,16 +178,16 @@ void SectionCheck::neighbours(const Section& s)
         }
         const Section* found = byName_.value(other);
         if (!found) {
-            error(s, field, QStringLiteral("sąsiada %1 nie ma wśród odcinków").arg(quoted(other)));
+            error(s, field, QStringLiteral("sąsiada %1 nie ma wśród odcinków").arg(Vocabulary::quoted(other)));
             continue;
         }
         if (!s.name.isEmpty()
             && std::find(found->neighbours.begin(), found->neighbours.end(), s.name) == found->neighbours.end())
             warning(s, field,
                     QStringLiteral("odcinek %1 (rekord %2) nie wymienia %3 wśród swoich sąsiadów")
-                        .arg(quoted(other))
+                        .arg(Vocabulary::quoted(other))
                         .arg(found->record)
-                        .arg(quoted(s.name)));
+                        .arg(Vocabulary::quoted(s.name)));
     }
 }
 

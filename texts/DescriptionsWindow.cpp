@@ -16,8 +16,8 @@
 namespace texts {
 
 namespace {
-constexpr std::uint32_t windowColor = 0x0000DB6D;
-constexpr std::uint32_t memoColor = 0x00C9FEFD;
+constexpr std::uint32_t descriptionsColor = 0x0000DB6D;
+constexpr std::uint32_t descriptionsMemoColor = 0x00C9FEFD;
 constexpr std::uint32_t activeBorder = 0x00B4B4B4; // clActiveBorder of the standard Windows scheme
 } // namespace
 
@@ -31,16 +31,16 @@ DescriptionsWindow::DescriptionsWindow()
     setFont(ui::winFont(QStringLiteral("System"), 13));
     ui::setOuterSize(this, QSize(477, 446), ui::Frame::Sizeable);
     ui::setScreenCentred(this);
-    ui::setBackground(this, ui::winColor(windowColor));
+    ui::setBackground(this, ui::winColor(descriptionsColor));
     buildMenu();
 
     // The document area lies under the memo and the tab strip, in the window's colour.
     documents_->setObjectName(QStringLiteral("MDIClient"));
-    documents_->setBackground(ui::winColor(windowColor));
+    documents_->setBackground(ui::winColor(descriptionsColor));
     setCentralWidget(documents_);
 
     viewer_.memo()->setGeometry(16, 16, 425, 329);
-    Memo::setColor(viewer_.memo(), ui::winColor(memoColor));
+    Memo::setColor(viewer_.memo(), ui::winColor(descriptionsMemoColor));
     viewer_.tabs()->setGeometry(16, 344, 425, 17);
     viewer_.tabs()->setBackgroundColor(ui::winColor(activeBorder));
     viewer_.tabs()->setDithered(false);

@@ -12,8 +12,8 @@
 namespace texts {
 
 namespace {
-constexpr std::uint32_t windowColor = 0x00DB79F0;
-constexpr std::uint32_t memoColor = 0x00CAFDD7;
+constexpr std::uint32_t techDataColor = 0x00DB79F0;
+constexpr std::uint32_t techDataMemoColor = 0x00CAFDD7;
 } // namespace
 
 TechDataWindow::TechDataWindow() : viewer_(this, PageSet::technicalData()), tools_(this, this, viewer_)
@@ -23,10 +23,10 @@ TechDataWindow::TechDataWindow() : viewer_(this, PageSet::technicalData()), tool
     setFont(ui::winFont(QStringLiteral("System"), 13));
     ui::setOuterSize(this, QSize(461, 418), ui::Frame::Sizeable);
     move(226, 87);
-    ui::setBackground(this, ui::winColor(windowColor));
+    ui::setBackground(this, ui::winColor(techDataColor));
 
     viewer_.memo()->setGeometry(18, 24, 425, 329);
-    Memo::setColor(viewer_.memo(), ui::winColor(memoColor));
+    Memo::setColor(viewer_.memo(), ui::winColor(techDataMemoColor));
     // The strip keeps its own colours: button face, dithered.
     viewer_.tabs()->setGeometry(16, 352, 425, 21);
     viewer_.tabs()->setChangeHandler([this](int newTab, bool& allow) { changePage(newTab, allow); });
