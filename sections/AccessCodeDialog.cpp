@@ -38,7 +38,8 @@ AccessCodeDialog::AccessCodeDialog()
 }
 
 // The prompt's font goes on when it is first shown: while it is hidden, its
-// edit box need not load a font that the main window does not use.
+// edit box need not load a font that the main window does not use. Here and
+// not in ui::FirstShow, whose work comes after the prompt is laid out.
 void AccessCodeDialog::setVisible(bool visible)
 {
     if (visible && !fontSet_) {

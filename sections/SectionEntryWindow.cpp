@@ -192,7 +192,8 @@ void SectionEntryWindow::orderTabs(QWidget* box)
 
 // The window's font goes on when it is first shown, before anything in it is
 // measured or painted: while it is hidden, its boxes need not load a font that
-// the main window does not use.
+// the main window does not use. Here and not in ui::FirstShow, whose work
+// comes after the window is laid out.
 void SectionEntryWindow::setVisible(bool visible)
 {
     if (visible && !fontSet_) {

@@ -105,7 +105,8 @@ void NotesWindow::buildFind()
 
 // The tabs' font goes on when the window is first shown, before the tabs are
 // measured for it: while the window is hidden, its tabs need not load a font
-// that the main window does not use.
+// that the main window does not use. Here and not in ui::FirstShow, whose work
+// comes after the window is laid out.
 void NotesWindow::setVisible(bool visible)
 {
     if (visible && !tabFontSet_) {
