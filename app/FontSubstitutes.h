@@ -3,9 +3,10 @@
 namespace app {
 
 // The windows ask for fonts by the names of their design: "System",
-// "MS Sans Serif", "Arial", "Arial Rounded MT Bold". Where no font of that
-// name is installed, each is drawn in the Debian font nearest to it in widths,
-// with Polish letters; the pixel heights stay as designed.
+// "MS Sans Serif", "Arial", "Arial Rounded MT Bold". Windows has them; on
+// Linux (LinuxFontSubstitutes.cpp), where no font of that name is installed,
+// each is drawn in the Debian font nearest to it in widths, with Polish
+// letters; the pixel heights stay as designed.
 //
 //   Arial                 -> Liberation Sans        (fonts-liberation; metric-compatible)
 //   MS Sans Serif         -> DejaVu Sans Condensed  (fonts-dejavu-extra)

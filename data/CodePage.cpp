@@ -1,6 +1,6 @@
 #include "data/CodePage.h"
 
-#include <QStringDecoder>
+#include "data/CodePageTables.h"
 
 #include <algorithm>
 #include <array>
@@ -18,42 +18,12 @@ struct CodePage::Tables {
 
 struct CodePage::Driver {
     quint8 byte;
-    int codec; // into kCodecs; -1: texts that cannot be read here
+    int codec; // into code_page_tables::kPages; -1: texts that cannot be read here
     const char* label;
     const char* description;
 };
 
 namespace {
-
-struct Codec {
-    const char* qtName;
-    const char* label;
-};
-
-constexpr Codec kCodecs[] = {
-    {"IBM437", "437"},
-    {"IBM737", "737"},
-    {"IBM850", "850"},
-    {"IBM852", "852"},
-    {"IBM857", "857"},
-    {"IBM860", "860"},
-    {"IBM861", "861"},
-    {"IBM863", "863"},
-    {"IBM865", "865"},
-    {"IBM866", "866"},
-    {"windows-874", "874"},
-    {"windows-1250", "1250"},
-    {"windows-1251", "1251"},
-    {"windows-1252", "1252"},
-    {"windows-1253", "1253"},
-    {"windows-1254", "1254"},
-    {"windows-1255", "1255"},
-    {"windows-1256", "1256"},
-    {"macintosh", "Mac Roman"},
-    {"x-mac-cyrillic", "Mac Cyrillic"},
-    {"x-mac-centraleurroman", "Mac Central European"},
-    {"x-mac-greek", "Mac Greek"},
-};
 
 enum : int {
     C437,
@@ -150,37 +120,11 @@ constexpr CodePage::Driver kDrivers[] = {
 
 constexpr quint8 kWindows1250 = 0xC8;
 
-// Where Qt's converter and the other dBase readers disagree on a byte, the
-// file is read as they read it: IBM's 0xE6 is the micro sign there, not the
-// Greek mu, and 852's 0xAA is the not sign, which Qt leaves undefined.
-struct PeerByte {
-    int codec;
-    quint8 byte;
-    char16_t character;
-};
-constexpr PeerByte kPeerBytes[] = {
-    {C437, 0xE6, u'\u00B5'}, {C860, 0xE6, u'\u00B5'}, {C861, 0xE6, u'\u00B5'},
-    {C863, 0xE6, u'\u00B5'}, {C865, 0xE6, u'\u00B5'}, {C852, 0xAA, u'\u00AC'},
-};
-
 CodePage::Tables build(int codec)
 {
     CodePage::Tables t;
-    // Below 0x80 every code page is ASCII (Qt's IBM tables swap three
-    // control characters that no other reader swaps).
-    for (int b = 0; b < 0x80; ++b)
-        t.decode[size_t(b)] = char16_t(b);
-    QStringDecoder decoder(kCodecs[codec].qtName);
-    for (int b = 0x80; b < 0x100; ++b) {
-        const char byte = char(b);
-        const QString s = decoder.decode(QByteArrayView(&byte, 1));
-        decoder.resetState();
-        t.decode[size_t(b)] = s.size() == 1 ? s.at(0).unicode() : u'\uFFFD';
-    }
-    for (const PeerByte& p : kPeerBytes) {
-        if (p.codec == codec)
-            t.decode[p.byte] = p.character;
-    }
+    const char16_t* characters = code_page_tables::kPages[codec].characters;
+    std::copy(characters, characters + 256, t.decode.begin());
     for (int b = 0x80; b < 0x100; ++b) {
         const char16_t c = t.decode[size_t(b)];
         const auto end = t.encode.begin() + t.encodable;
@@ -206,7 +150,7 @@ constexpr auto tableGetters(std::index_sequence<I...>)
     return std::array<const CodePage::Tables& (*)(), sizeof...(I)>{&tablesAt<I>...};
 }
 
-constexpr auto kTables = tableGetters(std::make_index_sequence<std::size(kCodecs)>());
+constexpr auto kTables = tableGetters(std::make_index_sequence<code_page_tables::kPageCount>());
 
 const CodePage::Driver* entryFor(quint8 driver)
 {
@@ -248,7 +192,7 @@ CodePage CodePage::windows1250()
 
 QString CodePage::name() const
 {
-    return QString::fromUtf8(entry_->codec >= 0 ? kCodecs[entry_->codec].label : entry_->label);
+    return QString::fromUtf8(entry_->codec >= 0 ? code_page_tables::kPages[entry_->codec].label : entry_->label);
 }
 
 QString CodePage::description() const

@@ -14,8 +14,9 @@ namespace data {
 // lacks mean Windows-1250, the code page of the installation's tables.
 //
 // Every code page read here is single-byte and ASCII below 0x80. Decoding
-// and encoding go through tables filled once from Qt's converters, so a scan
-// does not pay for a converter call per field.
+// and encoding go through the program's own tables (CodePageTables, made from
+// the reference the other readers use), the same on every platform: Qt's
+// converters know these pages only where Qt was built with ICU.
 class CodePage {
 public:
     struct Driver;

@@ -85,7 +85,8 @@ std::unique_ptr<File> PosixFileSystem::open(const QString& path, Mode mode, int&
 {
     const QByteArray native = QFile::encodeName(path);
     const int flags = mode == Mode::Read ? O_RDONLY : mode == Mode::ReadWrite ? O_RDWR : O_WRONLY | O_CREAT | O_EXCL;
-    const int fd = ::open(native.constData(), flags | O_CLOEXEC, 0666);
+    // Not blocking: a pipe named like a table or a page must not hang the program.
+    const int fd = ::open(native.constData(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         error = errno;
         return nullptr;

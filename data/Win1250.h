@@ -13,7 +13,7 @@ public:
     static QString decode(const QByteArray& bytes) { return decode(bytes.constData(), bytes.size()); }
     // Decodes into `out`, reusing its storage.
     static void decodeInto(QString& out, const char* bytes, qsizetype size);
-    // Characters the code page lacks become '?', as the encoder makes them.
+    // Characters the code page lacks become '?'.
     static QByteArray encode(const QString& text);
     // True when every character of `text` has a byte of its own.
     static bool canEncode(const QString& text);

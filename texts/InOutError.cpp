@@ -1,5 +1,7 @@
 #include "texts/InOutError.h"
 
+#include "data/PlatformErrors.h"
+
 #include <cerrno>
 
 namespace texts {
@@ -24,6 +26,10 @@ enum WinError {
 
 int InOutError::codeOf(int posixErrno)
 {
+    if (data::isMissingMedium(posixErrno))
+        return NotReady;
+    if (data::isLostShare(posixErrno))
+        return NetNameDeleted;
     switch (posixErrno) {
     case ENOENT: return FileNotFound; // gone between the look-up and the open
     case ENOTDIR:
@@ -38,15 +44,12 @@ int InOutError::codeOf(int posixErrno)
     case EBADF: return InvalidHandle;
     case ENOMEM: return NotEnoughMemory;
     case ENXIO:
-    case ENODEV:
-    case ENOMEDIUM: return NotReady; // a device node or a medium that is not there
+    case ENODEV: return NotReady; // a device node or a medium that is not there
     case EAGAIN:
     case EBUSY:
     case ETXTBSY: return SharingViolation; // someone else holds the file
-    case ESTALE:
     case ECONNRESET:
-    case ENOTCONN:
-    case EHOSTDOWN: return NetNameDeleted; // the share went away under the read
+    case ENOTCONN: return NetNameDeleted; // the share went away under the read
     case EINVAL: return InvalidParameter;
     case EINTR: return OperationAborted;
     case EIO: return IoDevice;

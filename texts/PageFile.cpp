@@ -1,6 +1,7 @@
 #include "texts/PageFile.h"
 
 #include "data/FileLookup.h"
+#include "data/FileSystem.h"
 #include "texts/InOutError.h"
 #include "texts/PageLines.h"
 
@@ -9,8 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace texts {
 
@@ -23,24 +22,32 @@ void PageFile::load(const QString& name, const LinesSink& appendLines)
     const QString path = data::resolveFileName(name);
     if (!isPage(path))
         return;
-    const QByteArray native = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    int fd;
-    // Not blocking: a pipe named like a page must not hang the window.
-    do
-        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        throw InOutError::failure(errno);
+    const std::shared_ptr<data::FileSystem> files = data::FileSystem::standard();
+    int error = 0;
+    const std::unique_ptr<data::File> file =
+        files->open(QFileInfo(path).absoluteFilePath(), data::FileSystem::Mode::Read, error);
+    if (!file)
+        throw InOutError::failure(error);
+    data::FileInfo info;
+    if (const int failed = file->info(info))
+        throw InOutError::failure(failed);
+    // A pipe or a device named like a page has no text to show.
+    if (!info.regular)
+        return;
 
-    const Read read = readText([fd](char* buffer, size_t size) { return ::read(fd, buffer, size); });
-    // On Linux a close that reports EINTR has still released the file.
-    const int closeError = ::close(fd) == 0 || errno == EINTR ? 0 : errno;
-
+    qint64 offset = 0;
+    const Read read = readText([&file, &offset](char* buffer, size_t size) -> ssize_t {
+        const qint64 got = file->readSome(offset, buffer, qint64(size));
+        if (got < 0) {
+            errno = int(-got);
+            return -1;
+        }
+        offset += got;
+        return ssize_t(got);
+    });
     hand(read, appendLines);
     if (read.error != 0)
         throw InOutError::failure(read.error);
-    if (closeError != 0)
-        throw InOutError::failure(closeError);
 }
 
 bool PageFile::isPage(const QString& path)

@@ -12,8 +12,8 @@
 //                       through the table opened afresh, as a window opened
 //                       for one change opens it
 //   hold-header | release-header | hold-record <n>
-//                       a lock as other dBase programs take it (process-
-//                       owned fcntl lock, record n counted from 1)
+//                       a lock as other dBase programs take it (ByteLock,
+//                       record n counted from 1)
 //   history             records the changes of every table it opens from
 //                       now on in HISTORIA.DBF, as the data-entry windows do
 //   quit                ends at once, an edit left as it is
@@ -31,13 +31,11 @@
 #include "data/FileLookup.h"
 #include "data/Table.h"
 #include "history/ChangeHistory.h"
+#include "tests/shared/ByteLock.h"
 #include "tests/shared/SharedRows.h"
 
-#include <QFile>
-
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -48,13 +46,9 @@ namespace {
 void say(const QString& line)
 {
     const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(STDOUT_FILENO, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n <= 0)
-            ::_exit(3); // the test is gone
-        done += n;
-    }
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
+        || std::fflush(stdout) != 0)
+        std::_Exit(3); // the test is gone
 }
 
 class TableWorker {
@@ -71,11 +65,11 @@ private:
     void append(int count);
     void edits(int count);
     [[noreturn]] void churn(int first, unsigned seed);
-    void lockByte(qint64 offset, short type);
+    ByteLock& byteLock();
 
     QString tag_;
     std::unique_ptr<data::Table> table_;
-    int lockFd_ = -1;
+    std::unique_ptr<ByteLock> byteLock_;
     bool history_ = false;
 };
 
@@ -97,9 +91,8 @@ void TableWorker::open(const QString& name, const QString& indexField)
     if (history_)
         history::ChangeHistory::watch(*table_);
     table_->open();
-    if (lockFd_ >= 0)
-        ::close(lockFd_);
-    lockFd_ = ::open(QFile::encodeName(data::resolveFileName(name)).constData(), O_RDWR | O_CLOEXEC);
+    byteLock_.reset();
+    byteLock_ = std::make_unique<ByteLock>(data::resolveFileName(name));
 }
 
 void TableWorker::setRow(const QVariantList& row)
@@ -164,16 +157,11 @@ void TableWorker::churn(int first, unsigned seed)
     }
 }
 
-void TableWorker::lockByte(qint64 offset, short type)
+ByteLock& TableWorker::byteLock()
 {
-    struct flock fl { };
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(offset);
-    fl.l_len = 1;
-    if (::fcntl(lockFd_, F_SETLK, &fl) != 0)
-        throw data::Failure(data::Failure::Code::Refused, QStringLiteral("worker"),
-                            QStringLiteral("fcntl: ") + QString::fromLocal8Bit(strerror(errno)));
+    if (!byteLock_)
+        throw data::Failure(data::Failure::Code::Refused, QStringLiteral("worker"), QStringLiteral("no table is open"));
+    return *byteLock_;
 }
 
 QString TableWorker::run(const QStringList& words)
@@ -215,13 +203,13 @@ QString TableWorker::run(const QStringList& words)
     else if (command == QLatin1String("churn"))
         churn(arg.toInt(), words.value(2).toUInt());
     else if (command == QLatin1String("hold-header"))
-        lockByte(data::DbfFileLock::kHeaderOffset, F_WRLCK);
+        byteLock().hold(data::DbfFileLock::kHeaderOffset);
     else if (command == QLatin1String("release-header"))
-        lockByte(data::DbfFileLock::kHeaderOffset, F_UNLCK);
+        byteLock().release(data::DbfFileLock::kHeaderOffset);
     else if (command == QLatin1String("hold-record"))
-        lockByte(0xEFFFFFFE - arg.toLongLong(), F_WRLCK);
+        byteLock().hold(0xEFFFFFFE - arg.toLongLong());
     else if (command == QLatin1String("quit"))
-        ::_exit(0);
+        std::_Exit(0);
     else
         throw data::Failure(data::Failure::Code::Refused, QStringLiteral("worker"),
                             QStringLiteral("unknown command ") + command);

@@ -51,7 +51,11 @@ QString WorkerProcess::nextLine(int timeoutMs)
             return QString();
         }
     }
-    QString line = QString::fromUtf8(process_.readLine()).chopped(1);
+    // A Windows worker's standard output ends its lines with CR LF.
+    QByteArray raw = process_.readLine();
+    while (raw.endsWith('\n') || raw.endsWith('\r'))
+        raw.chop(1);
+    QString line = QString::fromUtf8(raw);
     if (line.startsWith(QLatin1String("fail ")))
         line.replace(QLatin1String("\\n"), QLatin1String("\n"));
     return line;
