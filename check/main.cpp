@@ -1,4 +1,5 @@
 #include "check/CheckProgram.h"
+#include "check/Console.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -8,6 +9,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    check::useUtf8Console();
     QTextStream out(stdout);
     QTextStream err(stderr);
     const int status = check::CheckProgram::run(check::CommandLine::parse(app.arguments().mid(1)), out, err);

@@ -13,3 +13,6 @@ windows_path() { local p=$1; printf 'Z:%s' "${p//\//\\}"; }
 # those on its PATH.
 export WINEPATH="$(windows_path "$qt/bin");$(windows_path /usr/lib/gcc/x86_64-w64-mingw32/12-posix);$(windows_path /usr/x86_64-w64-mingw32/lib)"
 export QT_PLUGIN_PATH="$(windows_path "$qt/plugins")"
+# Qt's offscreen platform on Windows reads fonts from one folder: Debian's
+# own, which the Linux tests draw in too.
+export QT_QPA_FONTDIR="$(windows_path "$cache/fonts")"

@@ -1,0 +1,9 @@
+#include "check/Console.h"
+
+namespace check {
+
+void useUtf8Console()
+{
+}
+
+} // namespace check
