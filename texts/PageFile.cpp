@@ -1,6 +1,7 @@
 #include "texts/PageFile.h"
 
 #include "data/FileLookup.h"
+#include "data/FileSystem.h"
 #include "texts/InOutError.h"
 #include "texts/PageLines.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace texts {
@@ -23,14 +25,24 @@ void PageFile::load(const QString& name, const LinesSink& appendLines)
     const QString path = data::resolveFileName(name);
     if (!isPage(path))
         return;
+    const QString shownName = QFileInfo(path).fileName();
+    data::FileInfo info;
+    if (data::FileSystem::standard()->info(path, info) == 0 && !info.regular())
+        throw InOutError::notAFile(shownName, info.kind);
     const QByteArray native = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     int fd;
-    // Not blocking: a pipe named like a page must not hang the window.
+    // Not blocking: a pipe put in the page's place since must not hang the
+    // window either.
     do
         fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         throw InOutError::failure(errno);
+    struct stat opened { };
+    if (::fstat(fd, &opened) == 0 && !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        throw InOutError::notAFile(shownName, data::FileKind::Other);
+    }
 
     const Read read = readText([fd](char* buffer, size_t size) { return ::read(fd, buffer, size); });
     // On Linux a close that reports EINTR has still released the file.
