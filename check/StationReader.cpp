@@ -1,5 +1,7 @@
 #include "check/StationReader.h"
 
+#include "check/Vocabulary.h"
+#include "data/DbfCodec.h"
 #include "data/DbfFile.h"
 #include "data/Failure.h"
 #include "data/FileLookup.h"
@@ -19,9 +21,16 @@ namespace {
 using Declare = void (*)(data::DataSet&);
 
 // The values of one record by column, the columns looked up once per table.
+// A number field of asterisks only reads as blank, as in the program, with
+// a warning: the number it should hold is missing or was too wide for it.
 class Columns {
 public:
-    explicit Columns(data::DbfFile& file) : file_(file) { }
+    Columns(data::DbfFile& file, const QString& shown, std::vector<Finding>& findings)
+        : file_(file),
+          shown_(shown),
+          findings_(findings)
+    {
+    }
 
     int at(const char* name) const { return file_.fieldIndex(QString::fromLatin1(name)); }
     // The record the next reads are of, counted from 1.
@@ -29,12 +38,12 @@ public:
     QString text(const char* record, int column) { return read(record, column).toString(); }
     std::optional<int> integer(const char* record, int column)
     {
-        const QVariant& v = read(record, column);
+        const QVariant& v = readNumber(record, column);
         return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
     }
     std::optional<double> real(const char* record, int column)
     {
-        const QVariant& v = read(record, column);
+        const QVariant& v = readNumber(record, column);
         return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
     }
 
@@ -44,15 +53,29 @@ private:
         file_.valueInto(record, column, value_, recno_);
         return value_;
     }
+    const QVariant& readNumber(const char* record, int column)
+    {
+        const QVariant& v = read(record, column);
+        const data::DbfField& f = file_.fields()[size_t(column)];
+        if (v.isNull() && data::DbfCodec::onlyAsterisks(record + f.offset, f.width))
+            findings_.push_back(Finding::warning(
+                shown_, qint64(recno_) + 1, f.name,
+                QStringLiteral("same gwiazdki zamiast liczby (%1): tak shapelib zapisuje brak wartości, a dBase "
+                               "liczbę za szeroką dla pola; program czyta pole jako puste")
+                    .arg(Vocabulary::quoted(QString::fromLatin1(record + f.offset, f.width).trimmed()))));
+        return v;
+    }
     data::DbfFile& file_;
+    const QString& shown_;
+    std::vector<Finding>& findings_;
     QVariant value_;
     quint32 recno_ = 0;
 };
 
 class SectionColumns {
 public:
-    explicit SectionColumns(data::DbfFile& file)
-        : c_(file),
+    SectionColumns(data::DbfFile& file, const QString& shown, std::vector<Finding>& findings)
+        : c_(file, shown, findings),
           name_(c_.at("ODCINEK")),
           sot_(c_.at("SOT")),
           czest_(c_.at("CZEST")),
@@ -87,8 +110,8 @@ private:
 
 class FrequencyColumns {
 public:
-    explicit FrequencyColumns(data::DbfFile& file)
-        : c_(file),
+    FrequencyColumns(data::DbfFile& file, const QString& shown, std::vector<Finding>& findings)
+        : c_(file, shown, findings),
           family_(c_.at("EOT")),
           sot_(c_.at("SOT")),
           nr_(c_.at("NR")),
@@ -114,8 +137,8 @@ private:
 
 class ModuleColumns {
 public:
-    explicit ModuleColumns(data::DbfFile& file)
-        : c_(file),
+    ModuleColumns(data::DbfFile& file, const QString& shown, std::vector<Finding>& findings)
+        : c_(file, shown, findings),
           sot_(c_.at("SOT")),
           typ_(c_.at("TYP")),
           role_(c_.at("R")),
@@ -146,7 +169,7 @@ bool readTable(const QString& dir, const QString& programName, const QString& sh
     try {
         table.open();
         data::DbfFile& file = *table.file();
-        Reader reader(file);
+        Reader reader(file, shown, findings);
         data::DbfFile::Scanner scan(file);
         while (const char* record = scan.next()) {
             if (!data::DbfFile::isDeleted(record))

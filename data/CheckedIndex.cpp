@@ -1,5 +1,6 @@
 #include "data/CheckedIndex.h"
 
+#include "data/DbfCodec.h"
 #include "data/DbfFile.h"
 #include "data/FileLookup.h"
 #include "data/MdxIndex.h"
@@ -31,10 +32,13 @@ bool isPad(char c)
 }
 
 // A number as dBase writes one: blanks, an optional sign, digits with at
-// most one point among them, blanks; or nothing but blanks. Its key and its
-// value then hold the same digits (up to 15 of them, as a double does).
+// most one point among them, blanks; or nothing but blanks, or asterisks (a
+// blank too, keyed as 0 like one). Its key and its value then hold the same
+// digits (up to 15 of them, as a double does).
 bool plainNumber(const char* text, int width)
 {
+    if (DbfCodec::onlyAsterisks(text, width))
+        return true;
     if (width > 15)
         return false;
     int i = 0;
@@ -142,8 +146,10 @@ void CheckedIndex::recheck(const DbfFile::Marks& tableBefore)
     odd_.assign(table_.fields().size(), false);
     open();
     try {
-        if (index_ && table_.canWrite() && index_->writeRefusal().isEmpty())
+        if (index_ && table_.canWrite() && index_->writeRefusal().isEmpty()) {
+            table_.requireWhole(); // records lost to a cut are no reason to drop their keys
             index_->repair(records());
+        }
         // repair() leaves alone an index whose tag table changed to one it
         // cannot keep; that index is compared as one the table cannot write.
         if (index_ && table_.canWrite() && index_->writeRefusal().isEmpty())

@@ -90,7 +90,9 @@ constexpr CodePage::Driver kDrivers[] = {
     {0x4E, Unreadable, "949", "Korean (ANSI/OEM)"},
     {0x4F, Unreadable, "950", "Chinese Big 5 (Taiwan)"},
     {0x50, C874, nullptr, "Thai (ANSI/OEM)"},
-    {0x57, C1252, nullptr, "ANSI"},
+    // "ANSI": the code page of the Windows machine that wrote the table
+    // (shapelib stamps it on every table), 1250 for this program's users.
+    {0x57, C1250, nullptr, "ANSI"},
     {0x58, C1252, nullptr, "Western European ANSI"},
     {0x59, C1252, nullptr, "Spanish ANSI"},
     {0x64, C852, nullptr, "Eastern European MS-DOS"},

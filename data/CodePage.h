@@ -10,8 +10,9 @@ namespace data {
 
 // The code page a table keeps its texts in, as the language-driver byte of
 // its header (byte 29) names it by the dBase table of drivers that the other
-// dBase readers use (dbfread, python3-dbf). Byte 0x00 and bytes the table
-// lacks mean Windows-1250, the code page of the installation's tables.
+// dBase readers use (dbfread, python3-dbf). Byte 0x00, 0x57 ("ANSI", which
+// those read as 1252) and bytes the table lacks mean Windows-1250, the code
+// page of the installation's tables.
 //
 // Every code page read here is single-byte and ASCII below 0x80. Decoding
 // and encoding go through the program's own tables (CodePageTables, made from

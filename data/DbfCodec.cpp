@@ -90,7 +90,21 @@ DbfCodec::Number DbfCodec::parseNumber(const char* p, int size, double& out)
         out = negative ? -v : v;
         return Number::Value;
     }
+    if (*start == '*' && onlyAsterisks(start, int(end - start)))
+        return Number::Blank;
     return parseGeneral(start, start + trimmedSize(start, int(end - start)), out);
+}
+
+bool DbfCodec::onlyAsterisks(const char* p, int size)
+{
+    bool any = false;
+    for (int i = 0; i < size; ++i) {
+        if (p[i] == '*')
+            any = true;
+        else if (!isPad(p[i]))
+            return false;
+    }
+    return any;
 }
 
 QVariant DbfCodec::decode(const DbfField& f, const char* record, const CodePage& codePage)

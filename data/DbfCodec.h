@@ -12,9 +12,9 @@ namespace data {
 // Polish decimal comma never reaches a file.
 class DbfCodec {
 public:
-    // What the bytes of a number field hold: nothing but blanks, a value,
-    // no number (text, dBase's asterisks for a value too wide for the
-    // field), or a number beyond what the field's kind holds.
+    // What the bytes of a number field hold: nothing but blanks (or
+    // asterisks, see onlyAsterisks), a value, no number ("12a4"), or a
+    // number beyond what the field's kind holds.
     enum class Number { Blank, Value, NotANumber, OutOfRange };
     static constexpr double kSmallIntMin = -32768;
     static constexpr double kSmallIntMax = 32767;
@@ -41,6 +41,10 @@ public:
 
     // The number in `size` bytes, blanks around it allowed, into `out`.
     static Number parseNumber(const char* p, int size, double& out);
+    // Whether `size` bytes hold asterisks and blanks only: how shapelib
+    // stores a missing number and dBase one too wide for its field. Every
+    // other dBase reader takes them for a blank, and so does this one.
+    static bool onlyAsterisks(const char* p, int size);
 
 private:
     static void encodeText(const DbfField& f, char* dst, const QVariant& v, const QString& file,

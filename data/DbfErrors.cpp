@@ -33,9 +33,22 @@ Failure DbfErrors::cannotOpen(const QString& file, int error)
     return engine(Failure::Code::Io, QStringLiteral("Cannot open the table: %1.").arg(systemText(error)), file);
 }
 
-Failure DbfErrors::notAFile(const QString& file)
+QString DbfErrors::notAFileReason(FileKind kind)
 {
-    return engine(Failure::Code::Io, QStringLiteral("Cannot open the table: it is not a file."), file);
+    switch (kind) {
+    case FileKind::Folder: return QStringLiteral("it is a folder, not a file");
+    case FileKind::Pipe: return QStringLiteral("it is a named pipe, not a file");
+    case FileKind::Socket: return QStringLiteral("it is a socket, not a file");
+    case FileKind::Device: return QStringLiteral("it is a device, not a file");
+    case FileKind::Regular:
+    case FileKind::Other: break;
+    }
+    return QStringLiteral("it is not a file");
+}
+
+Failure DbfErrors::notAFile(const QString& file, FileKind kind)
+{
+    return engine(Failure::Code::Io, QStringLiteral("Cannot open the table: %1.").arg(notAFileReason(kind)), file);
 }
 
 Failure DbfErrors::empty(const QString& file)
@@ -58,6 +71,17 @@ Failure DbfErrors::unsupported(const QString& file, quint8 version, const QStrin
 Failure DbfErrors::corrupt(const QString& file, const QString& detail)
 {
     return engine(Failure::Code::Corrupt, QStringLiteral("Corrupt table header: %1.").arg(detail), file);
+}
+
+Failure DbfErrors::cutShort(const QString& file, quint32 counted, quint32 whole, bool partOfOne)
+{
+    const QString header = counted == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(counted);
+    QString held = whole == 0 ? QStringLiteral("none") : QString::number(whole);
+    if (partOfOne)
+        held = whole == 0 ? QStringLiteral("part of one") : held + QStringLiteral(" and part of one");
+    return engine(
+        Failure::Code::Corrupt,
+        QStringLiteral("The table file is cut short: the header gives %1, the file holds %2.").arg(header, held), file);
 }
 
 Failure DbfErrors::restructured(const QString& file)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Failure.h"
+#include "data/FileSystem.h"
 
 #include <QString>
 
@@ -12,11 +13,17 @@ class DbfErrors {
 public:
     static Failure missing(const QString& file);
     static Failure cannotOpen(const QString& file, int error);
-    static Failure notAFile(const QString& file);
+    static Failure notAFile(const QString& file, FileKind kind);
+    // Why a name that leads to `kind` is no file to open, as every message
+    // of the program words it: "it is a named pipe, not a file".
+    static QString notAFileReason(FileKind kind);
     static Failure empty(const QString& file);
     static Failure notDbase(const QString& file, quint8 version);
     static Failure unsupported(const QString& file, quint8 version, const QString& family);
     static Failure corrupt(const QString& file, const QString& detail);
+    // A file shorter than its header's count of `counted` records: it holds
+    // `whole` of them, and `partOfOne` the start of the next.
+    static Failure cutShort(const QString& file, quint32 counted, quint32 whole, bool partOfOne);
     static Failure restructured(const QString& file);
     static Failure readFailed(const QString& file, int error);
     static Failure writeFailed(const QString& file, int error);

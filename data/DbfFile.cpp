@@ -126,11 +126,33 @@ struct DbfFile::Impl {
         codePage = CodePage::forDriver(header.languageDriver);
         if (!codePage.readable())
             throw DbfErrors::unreadableCodePage(name, header.languageDriver, codePage.name(), codePage.description());
+        requireWhole(header.storedCount, size);
         count = header.committedCount(header.storedCount, size);
     }
 
+    // A file shorter than its header's count lost records at its end (a copy
+    // cut short, a full disk): it is refused, never read as fewer records nor
+    // written over. Only what an append stopped inside its count leaves is
+    // read as the records held: each of them and the end mark right after,
+    // and a count above them in its lowest byte alone (writeCount).
+    void requireWhole(quint32 stored, qint64 size)
+    {
+        if (size >= offsetOf(stored))
+            return;
+        const qint64 body = std::max<qint64>(0, size - header.headerLength);
+        const quint32 whole = quint32(body / header.recordLength);
+        const qint64 part = body % header.recordLength;
+        char last = 0;
+        const bool endMark = part == 1 && file.read(size - 1, &last, 1) == 1 && last == DbfHeader::kFileEnd;
+        if (endMark && stored >> 8 == whole >> 8)
+            return;
+        throw DbfErrors::cutShort(name, stored, whole, part != 0 && !endMark);
+    }
+
     // Re-reads the count; the lengths must be those the fields were read with.
-    quint32 recount()
+    // `whole`: the file must hold every record the header counts, as before
+    // an append, which would write over the rest of one.
+    quint32 recount(bool whole = false)
     {
         char fixed[DbfHeader::kLengthsEnd];
         if (file.read(0, fixed, sizeof fixed) < qint64(sizeof fixed))
@@ -138,7 +160,11 @@ struct DbfFile::Impl {
         if (DbfHeader::readLe16(fixed + 8) != header.headerLength
             || DbfHeader::readLe16(fixed + 10) != header.recordLength)
             throw DbfErrors::restructured(name);
-        count = header.committedCount(DbfHeader::readLe32(fixed + DbfHeader::kCountOffset), file.size());
+        const quint32 stored = DbfHeader::readLe32(fixed + DbfHeader::kCountOffset);
+        const qint64 size = file.size();
+        if (whole)
+            requireWhole(stored, size);
+        count = header.committedCount(stored, size);
         return count;
     }
 
@@ -388,6 +414,11 @@ quint32 DbfFile::recordCount()
     return d->recount();
 }
 
+void DbfFile::requireWhole()
+{
+    d->recount(true);
+}
+
 bool DbfFile::readRecord(quint32 recno, QByteArray& out)
 {
     if (recno >= d->count && recno >= d->recount())
@@ -466,13 +497,15 @@ QByteArray DbfFile::blankRecord() const
     return QByteArray(d->header.recordLength, ' ');
 }
 
-// Every write is refused before it starts when the file is read-only or its
-// production index could not be kept valid: a stale index hides records.
+// Every write is refused before it starts when the file is read-only, cut
+// short, or its production index could not be kept valid: a stale index
+// hides records.
 // The index is compared with the records first, and mended.
 MdxIndex* DbfFile::indexForWrite()
 {
     if (!canWrite())
         throw DbfErrors::readOnly(d->name);
+    requireWhole();
     CheckedIndex* index = checkedIndex();
     return index ? &index->forWrite() : nullptr;
 }
@@ -517,7 +550,7 @@ quint32 DbfFile::appendRecords(const std::vector<QByteArray>& records, const Whi
     MdxIndex* index = indexForWrite();
     d->requireAtPath();
     const std::unique_ptr<File> headerLock = d->lockHeader();
-    const quint32 first = d->recount();
+    const quint32 first = d->recount(true);
     if (records.size() > std::numeric_limits<quint32>::max() - first)
         throw DbfErrors::tableFull(d->name);
     QByteArray bytes;

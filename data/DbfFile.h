@@ -64,7 +64,9 @@ public:
     // The shared object for the file at `path` (an existing path, already
     // resolved for letter case). Opens it read/write when the file allows it,
     // read-only otherwise. Every read and write, and those of the file's
-    // index, goes through `fs`.
+    // index, goes through `fs`. A name that leads to no regular file, and a
+    // file shorter than its header says (records lost at its end), are
+    // refused, the file left as it is.
     static std::shared_ptr<DbfFile> open(const QString& path, std::shared_ptr<FileSystem> fs = FileSystem::standard());
 
     // Writes a new empty table at `path` with `fields` (name, type, width,
@@ -119,6 +121,10 @@ public:
     // The record count, re-read from the header (another data set or process
     // may have appended), never more than the file holds.
     quint32 recordCount();
+    // Throws when the file holds fewer records than its header counts:
+    // another program cut it short since it opened. Every write, and every
+    // mending of its index, asks first.
+    void requireWhole();
 
     // Reads record `recno` into `out` (recordLength() bytes). False when the
     // record lies past the end of the file.
@@ -127,10 +133,11 @@ public:
     static bool isDeleted(const char* record) { return record[0] == '*'; }
 
     // Field values of a raw record, record number `recno`: a null QVariant
-    // for a blank number; QString without trailing blanks for text; int for
-    // a small integer; double for floating-point; the raw text for Other. A
-    // number field whose bytes hold no number, or one beyond its kind's
-    // range, throws naming the text, field, record and file.
+    // for a blank number (asterisks alone are one too); QString without
+    // trailing blanks for text; int for a small integer; double for
+    // floating-point; the raw text for Other. A number field whose bytes
+    // hold no number, or one beyond its kind's range, throws naming the
+    // text, field, record and file.
     QVariant value(const char* record, int field, quint32 recno) const;
     // As value(), reusing the text storage `out` already holds.
     void valueInto(const char* record, int field, QVariant& out, quint32 recno) const;

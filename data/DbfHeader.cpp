@@ -196,9 +196,10 @@ quint32 DbfHeader::committedCount(quint32 stored, qint64 fileSize) const
 {
     // An append writes the record first and the count last, so the count marks
     // the committed records: whole records past it belong to an append that did
-    // not finish and do not exist yet. A file shorter than its count lost its
-    // tail (a broken copy, another program truncating it): only the whole
-    // records it still holds exist, and nothing is read past them.
+    // not finish and do not exist yet. A file shorter than its count is refused
+    // at open (DbfFile); one cut short while open (another program truncating
+    // it) has only the whole records it still holds, and nothing is read past
+    // them.
     const qint64 held = fileSize > headerLength ? (fileSize - headerLength) / recordLength : 0;
     return quint32(std::min<qint64>(stored, held));
 }

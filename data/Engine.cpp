@@ -64,11 +64,12 @@ QString tablePath(const QString& table)
 {
     return QFileInfo(resolveFileName(table + QStringLiteral(".dbf"))).absoluteFilePath();
 }
-// Device and inode, {0, 0} when there is no such file.
+// Device and inode, {0, 0} when there is nothing of that name. What is no
+// regular file the table's open refuses, saying what it is.
 std::pair<quint64, quint64> identityOf(const QString& path)
 {
     FileInfo info;
-    if (FileSystem::standard()->info(path, info) != 0 || !info.regular)
+    if (FileSystem::standard()->info(path, info) != 0)
         return {0, 0};
     return {info.device, info.inode};
 }

@@ -9,19 +9,18 @@ namespace data {
 FileHandle::FileHandle(FileSystem& fs, const QString& path, const QString& name) : name_(name)
 {
     int error = 0;
-    file_ = fs.open(path, FileSystem::Mode::ReadWrite, error);
+    FileKind kind = FileKind::Regular;
+    file_ = fs.openRegular(path, FileSystem::Mode::ReadWrite, error, kind);
     writable_ = file_ != nullptr;
     if (!file_ && (error == EACCES || error == EROFS || error == EPERM))
-        file_ = fs.open(path, FileSystem::Mode::Read, error);
+        file_ = fs.openRegular(path, FileSystem::Mode::Read, error, kind);
     if (!file_) {
+        if (kind != FileKind::Regular)
+            throw DbfErrors::notAFile(name_, kind);
         if (error == ENOENT || error == ENOTDIR)
             throw DbfErrors::missing(name_);
-        if (error == EISDIR)
-            throw DbfErrors::notAFile(name_);
         throw DbfErrors::cannotOpen(name_, error);
     }
-    if (!info().regular)
-        throw DbfErrors::notAFile(name_);
 }
 
 FileInfo FileHandle::info() const

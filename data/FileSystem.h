@@ -6,15 +6,22 @@
 
 namespace data {
 
+// What a name leads to. Only a regular file is read or written as a table,
+// an index, a page or a picture; the others are refused, saying which.
+enum class FileKind { Regular, Folder, Pipe, Socket, Device, Other };
+
 // What the data layer learns of a file: which one it is (device and inode),
-// its size, the time of its last change and its permission bits.
+// its size, the time of its last change, what kind of file it is and its
+// permission bits.
 struct FileInfo {
     quint64 device = 0;
     quint64 inode = 0;
     qint64 size = 0;
     qint64 changed = 0; // nanoseconds since the epoch
-    bool regular = false;
+    FileKind kind = FileKind::Other;
     quint32 permissions = 0;
+
+    bool regular() const { return kind == FileKind::Regular; }
 };
 
 // One open file. Failures come back as the system's error numbers, for the
@@ -34,6 +41,11 @@ public:
     // disk before anything written later.
     virtual int sync() = 0;
     virtual int truncate(qint64 size) = 0;
+    // Makes the file at least `size` bytes long with its room on the disk
+    // taken (what it grew by reads as zeros), so that writes below `size`
+    // cannot find the disk full: 0, or the error number (ENOSPC when there
+    // is no room). A failure may leave the file longer: the caller truncates.
+    virtual int allocate(qint64 size) = 0;
     virtual int info(FileInfo& out) const = 0;
     virtual int setPermissions(quint32 permissions) = 0;
     // Sets or drops a lock of `length` bytes at `offset` (0: up to the end
@@ -63,12 +75,19 @@ public:
 
     virtual ~FileSystem() = default;
 
-    // The open file, or nullptr with the error number in `error`.
+    // The open file, or nullptr with the error number in `error`. Never
+    // waits: a named pipe or a device opens at once too (or fails), for the
+    // caller to refuse by its kind (openRegular()).
     virtual std::unique_ptr<File> open(const QString& path, Mode mode, int& error) = 0;
     // The file a name leads to now (links followed): 0 or the error number.
     virtual int info(const QString& path, FileInfo& out) = 0;
     virtual int rename(const QString& from, const QString& to) = 0;
     virtual int remove(const QString& path) = 0;
+
+    // As open(), but only a regular file: for anything else (a folder, a
+    // named pipe, a device, a socket), whether or not it opened, nullptr with
+    // `kind` saying what it is and `error` 0. Otherwise `kind` is Regular.
+    std::unique_ptr<File> openRegular(const QString& path, Mode mode, int& error, FileKind& kind);
 
     // The platform's own, holding nothing that changes.
     static std::shared_ptr<FileSystem> standard();

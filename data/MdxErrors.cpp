@@ -1,5 +1,7 @@
 #include "data/MdxErrors.h"
 
+#include "data/DbfErrors.h"
+
 #include <cstring>
 
 namespace data {
@@ -18,6 +20,12 @@ Failure MdxErrors::cannotOpen(const QString& file, int error)
 {
     return engine(Failure::Code::Io,
                   QStringLiteral("Cannot open the index: %1.").arg(QString::fromLocal8Bit(std::strerror(error))), file);
+}
+
+Failure MdxErrors::notAFile(const QString& file, FileKind kind)
+{
+    return engine(Failure::Code::Io, QStringLiteral("Cannot open the index: %1.").arg(DbfErrors::notAFileReason(kind)),
+                  file);
 }
 
 Failure MdxErrors::locked(const QString& file)

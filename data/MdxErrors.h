@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Failure.h"
+#include "data/FileSystem.h"
 
 #include <QString>
 
@@ -12,6 +13,7 @@ class MdxErrors {
 public:
     static Failure missing(const QString& file);
     static Failure cannotOpen(const QString& file, int error);
+    static Failure notAFile(const QString& file, FileKind kind);
     static Failure locked(const QString& file);
     static Failure damaged(const QString& file, const QString& detail);
     static Failure readFailed(const QString& file, int error);

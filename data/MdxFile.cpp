@@ -1,5 +1,6 @@
 #include "data/MdxFile.h"
 
+#include "data/DbfErrors.h"
 #include "data/MdxErrors.h"
 #include "data/ScopeGuard.h"
 
@@ -100,8 +101,11 @@ void MdxFile::openLocked(Mode mode)
             file_ = keeper_->file.get();
         } else {
             int error = 0;
-            std::unique_ptr<File> opened =
-                fs_.open(path_, mode == Mode::Write ? FileSystem::Mode::ReadWrite : FileSystem::Mode::Read, error);
+            FileKind kind = FileKind::Regular;
+            std::unique_ptr<File> opened = fs_.openRegular(
+                path_, mode == Mode::Write ? FileSystem::Mode::ReadWrite : FileSystem::Mode::Read, error, kind);
+            if (!opened && kind != FileKind::Regular)
+                throw MdxErrors::notAFile(name(), kind);
             if (!opened && (error == ENOENT || error == ENOTDIR))
                 throw MdxErrors::missing(name());
             if (!opened)
@@ -118,9 +122,9 @@ void MdxFile::openLocked(Mode mode)
         }
         // The size once the lock is held: a writer may have grown the file.
         FileInfo info;
-        if (file_->info(info) != 0 || !info.regular) {
+        if (const int error = file_->info(info)) {
             drop();
-            throw MdxErrors::cannotOpen(name(), EISDIR);
+            throw MdxErrors::readFailed(name(), error);
         }
         size_ = info.size;
         if (stillAtPath(info.device, info.inode)) {
@@ -309,6 +313,8 @@ void MdxFile::flushHeader()
 
 void MdxFile::rewrite(const QByteArray& content, const std::vector<quint32>& headerPages)
 {
+    if (content.size() > size_)
+        makeRoom(content.size());
     std::vector<std::pair<qint64, qint64>> kept; // the tag header pages, written second
     for (quint32 block : headerPages)
         kept.emplace_back(qint64(block) * kBlock, qint64(block) * kBlock + pageSize_);
@@ -333,6 +339,26 @@ void MdxFile::rewrite(const QByteArray& content, const std::vector<quint32>& hea
     headerChanged_ = false;
 }
 
+// A full disk must stop a rewrite before its first page, not half-way
+// through, which would leave pages of the old index and of the new: the
+// file takes its new size first, and reaches the disk so, or goes back to
+// its old size and bytes.
+void MdxFile::makeRoom(qint64 size)
+{
+    const qint64 was = size_;
+    int error = file_->allocate(size);
+    if (error == 0)
+        error = file_->sync();
+    if (error == 0) {
+        size_ = size;
+        return;
+    }
+    const Failure failure = MdxErrors::writeFailed(name(), error);
+    if (const int undo = file_->truncate(was))
+        throw DbfErrors::alsoFailed(failure, MdxErrors::writeFailed(name(), undo));
+    throw failure;
+}
+
 namespace {
 
 // Writes `content` over the file at `path` in place, shortening it to fit:
@@ -340,7 +366,10 @@ namespace {
 void saveInPlace(FileSystem& fs, const QString& path, const QByteArray& content, const QString& name)
 {
     int error = 0;
-    const std::unique_ptr<File> out = fs.open(path, FileSystem::Mode::ReadWrite, error);
+    FileKind kind = FileKind::Regular;
+    const std::unique_ptr<File> out = fs.openRegular(path, FileSystem::Mode::ReadWrite, error, kind);
+    if (!out && kind != FileKind::Regular)
+        throw MdxErrors::notAFile(name, kind);
     if (!out)
         throw MdxErrors::writeFailed(name, error);
     if ((error = out->write(0, content.constData(), content.size())) || (error = out->truncate(content.size()))

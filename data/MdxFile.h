@@ -76,11 +76,13 @@ public:
     bool countsEveryPage() const;
     // Writes the file header when allocatePage() changed it.
     void flushHeader();
-    // Writes `content` over this file, in place: every page past the file
-    // header but the tag header pages at `headerPages` first, then those,
-    // then the file's new end, then the file header. The file keeps its
-    // owner, group, permissions and ACLs; a write cut short leaves the file
-    // header and every tag header page whole, old or new.
+    // Writes `content` over this file, in place: room for all of it first
+    // (a disk without it fails the rewrite with the file as it was), then
+    // every page past the file header but the tag header pages at
+    // `headerPages`, then those, then the file's new end, then the file
+    // header. The file keeps its owner, group, permissions and ACLs; a write
+    // cut short leaves the file header and every tag header page whole, old
+    // or new.
     void rewrite(const QByteArray& content, const std::vector<quint32>& headerPages);
     // Writes a new file at once (a new file renamed over any old one), so
     // that a crash leaves either the old index or the new one. An operation
@@ -99,6 +101,7 @@ private:
     bool lock(Mode mode);
     bool stillAtPath(quint64 device, quint64 inode) const;
     void readHeader();
+    void makeRoom(qint64 size);
     void readAt(qint64 offset, char* out, qint64 size) const;
     void writeAt(qint64 offset, const char* bytes, qint64 size);
 

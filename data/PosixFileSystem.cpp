@@ -12,6 +12,21 @@ namespace data {
 
 namespace {
 
+FileKind kindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return FileKind::Regular;
+    if (S_ISDIR(mode))
+        return FileKind::Folder;
+    if (S_ISFIFO(mode))
+        return FileKind::Pipe;
+    if (S_ISSOCK(mode))
+        return FileKind::Socket;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return FileKind::Device;
+    return FileKind::Other;
+}
+
 FileInfo infoOf(const struct stat& st)
 {
     FileInfo info;
@@ -19,7 +34,7 @@ FileInfo infoOf(const struct stat& st)
     info.inode = quint64(st.st_ino);
     info.size = qint64(st.st_size);
     info.changed = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-    info.regular = S_ISREG(st.st_mode);
+    info.kind = kindOf(st.st_mode);
     info.permissions = quint32(st.st_mode & 07777);
     return info;
 }
@@ -47,6 +62,16 @@ public:
     int sync() override { return ::fdatasync(fd_) != 0 && errno != EINVAL ? errno : 0; }
 
     int truncate(qint64 size) override { return ::ftruncate(fd_, off_t(size)) != 0 ? errno : 0; }
+
+    // Where the file system cannot allocate, the C library writes zeros.
+    int allocate(qint64 size) override
+    {
+        int error = 0;
+        do
+            error = ::posix_fallocate(fd_, 0, off_t(size));
+        while (error == EINTR);
+        return error;
+    }
 
     int info(FileInfo& out) const override
     {
@@ -85,14 +110,28 @@ std::unique_ptr<File> PosixFileSystem::open(const QString& path, Mode mode, int&
 {
     const QByteArray native = QFile::encodeName(path);
     const int flags = mode == Mode::Read ? O_RDONLY : mode == Mode::ReadWrite ? O_RDWR : O_WRONLY | O_CREAT | O_EXCL;
-    // Not blocking: a pipe named like a table or a page must not hang the program.
-    const int fd = ::open(native.constData(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    // Not blocking: opening a named pipe waits for its other end, a device
+    // perhaps for ever. A regular file drops the flag again, to be read and
+    // written as always; anything else the caller refuses.
+    int fd = -1;
+    do
+        fd = ::open(native.constData(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         error = errno;
         return nullptr;
     }
+    auto file = std::make_unique<PosixFile>(fd);
+    struct stat st { };
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        const int status = ::fcntl(fd, F_GETFL);
+        if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+            error = errno;
+            return nullptr;
+        }
+    }
     error = 0;
-    return std::make_unique<PosixFile>(fd);
+    return file;
 }
 
 int PosixFileSystem::info(const QString& path, FileInfo& out)

@@ -58,7 +58,7 @@ bool Table::canModify() const
 void Table::doOpen()
 {
     const QString path = resolveFileName(tableName_);
-    if (!QFileInfo(path).isFile())
+    if (!QFileInfo::exists(path))
         throw DbfErrors::missing(tableName_);
     std::shared_ptr<DbfFile> file = DbfFile::open(path, fs_);
     // Only the tag table is read here: the index is compared with the

@@ -78,6 +78,18 @@ qint64 nanosecondsOf(const FILETIME& time)
     return (ticks - 116444736000000000LL) * 100;
 }
 
+FileKind kindOf(HANDLE handle, DWORD attributes)
+{
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return FileKind::Folder;
+    switch (GetFileType(handle)) {
+    case FILE_TYPE_DISK: return FileKind::Regular;
+    case FILE_TYPE_PIPE: return FileKind::Pipe;
+    case FILE_TYPE_CHAR: return FileKind::Device;
+    default: return FileKind::Other;
+    }
+}
+
 int infoOf(HANDLE handle, FileInfo& out)
 {
     BY_HANDLE_FILE_INFORMATION about{};
@@ -87,7 +99,7 @@ int infoOf(HANDLE handle, FileInfo& out)
     out.inode = (quint64(about.nFileIndexHigh) << 32) | about.nFileIndexLow;
     out.size = qint64((quint64(about.nFileSizeHigh) << 32) | about.nFileSizeLow);
     out.changed = nanosecondsOf(about.ftLastWriteTime);
-    out.regular = GetFileType(handle) == FILE_TYPE_DISK && (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    out.kind = kindOf(handle, about.dwFileAttributes);
     // Windows keeps access in ACLs, which a rewrite in place keeps; only
     // the read-only attribute is a permission bit here.
     out.permissions = (about.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
@@ -145,6 +157,16 @@ public:
         FILE_END_OF_FILE_INFO end{};
         end.EndOfFile.QuadPart = size;
         return SetFileInformationByHandle(handle_, FileEndOfFileInfo, &end, sizeof end) ? 0 : lastErrno();
+    }
+
+    // Setting the end of the file takes its room on the disk on Windows's
+    // file systems, or fails with the disk full.
+    int allocate(qint64 size) override
+    {
+        LARGE_INTEGER now{};
+        if (!GetFileSizeEx(handle_, &now))
+            return lastErrno();
+        return now.QuadPart >= size ? 0 : truncate(size);
     }
 
     int info(FileInfo& out) const override { return infoOf(handle_, out); }

@@ -30,7 +30,7 @@ std::shared_ptr<data::DbfFile> openHistory(const QString& dir)
         }
     }
     const QDeadlineTimer deadline(kNewFileWaitMs);
-    while (QFileInfo(path).size() == 0 && !deadline.hasExpired())
+    while (QFileInfo(path).isFile() && QFileInfo(path).size() == 0 && !deadline.hasExpired())
         QThread::msleep(10);
     return data::DbfFile::open(path);
 }

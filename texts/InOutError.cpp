@@ -1,5 +1,6 @@
 #include "texts/InOutError.h"
 
+#include "data/DbfErrors.h"
 #include "data/PlatformErrors.h"
 
 #include <cerrno>
@@ -76,6 +77,12 @@ data::Failure InOutError::failure(int posixErrno)
 {
     return data::Failure(data::Failure::Code::Io, QString::fromLatin1(data::Failure::InOut),
                          message(codeOf(posixErrno)));
+}
+
+data::Failure InOutError::notAFile(const QString& file, data::FileKind kind)
+{
+    return data::Failure(data::Failure::Code::Io, QString::fromLatin1(data::Failure::InOut),
+                         QStringLiteral("Cannot open file %1: %2").arg(file, data::DbfErrors::notAFileReason(kind)));
 }
 
 } // namespace texts

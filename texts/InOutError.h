@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Failure.h"
+#include "data/FileSystem.h"
 
 #include <QString>
 
@@ -14,6 +15,8 @@ public:
     static int codeOf(int posixErrno);
     static QString message(int code);
     static data::Failure failure(int posixErrno);
+    // A page's name that leads to `kind`, no regular file; `file` names it.
+    static data::Failure notAFile(const QString& file, data::FileKind kind);
 };
 
 } // namespace texts

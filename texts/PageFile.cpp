@@ -22,18 +22,17 @@ void PageFile::load(const QString& name, const LinesSink& appendLines)
     const QString path = data::resolveFileName(name);
     if (!isPage(path))
         return;
-    const std::shared_ptr<data::FileSystem> files = data::FileSystem::standard();
+    const QString shownName = QFileInfo(path).fileName();
     int error = 0;
-    const std::unique_ptr<data::File> file =
-        files->open(QFileInfo(path).absoluteFilePath(), data::FileSystem::Mode::Read, error);
+    data::FileKind kind = data::FileKind::Regular;
+    // Not blocking, and only a file: a pipe or a device put in the page's
+    // place must neither hang the window nor pass for a page.
+    const std::unique_ptr<data::File> file = data::FileSystem::standard()->openRegular(
+        QFileInfo(path).absoluteFilePath(), data::FileSystem::Mode::Read, error, kind);
+    if (!file && kind != data::FileKind::Regular)
+        throw InOutError::notAFile(shownName, kind);
     if (!file)
         throw InOutError::failure(error);
-    data::FileInfo info;
-    if (const int failed = file->info(info))
-        throw InOutError::failure(failed);
-    // A pipe or a device named like a page has no text to show.
-    if (!info.regular)
-        return;
 
     qint64 offset = 0;
     const Read read = readText([&file, &offset](char* buffer, size_t size) -> ssize_t {

@@ -18,8 +18,10 @@ public:
     using LinesSink = std::function<void(const QStringList& lines)>;
 
     // No file of that name (letter case ignored), or a directory of that
-    // name: no lines and no failure. Any other trouble raises EInOutError
-    // after the lines read before it have gone to the sink.
+    // name: no lines and no failure. A name that leads to another file that
+    // is no regular file (a named pipe, a device, a socket) is refused
+    // without waiting on it. Any trouble raises EInOutError after the lines
+    // read before it have gone to the sink.
     static void load(const QString& name, const LinesSink& appendLines);
 
     // What one pass over a file gave: its bytes up to the end of the text

@@ -1,10 +1,10 @@
 #include "ui/BitmapFile.h"
 
 #include "data/FileLookup.h"
+#include "data/FileSystem.h"
 #include "ui/UiErrors.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QBuffer>
 #include <QImageReader>
 #include <QtEndian>
 
@@ -16,7 +16,7 @@ namespace {
 // the rest itself, so a header that lies about the size would show a picture
 // the file does not hold. An uncompressed bitmap needs all its rows but the
 // last row's padding; compressed ones are left to the reader.
-bool pixelsMissing(QFile& file)
+bool pixelsMissing(QIODevice& file)
 {
     const QByteArray h = file.peek(30 + 4);
     if (h.size() < 26 || !h.startsWith("BM"))
@@ -48,14 +48,40 @@ bool pixelsMissing(QFile& file)
     return qint64(u32(10)) + stride * (height - 1) + rowBytes > file.size();
 }
 
+// The file's bytes, read through the file layer: a name that leads to a
+// named pipe or a device is refused at once instead of waiting on it.
+QByteArray contents(const QString& path, const QString& fileName)
+{
+    int error = 0;
+    data::FileKind kind = data::FileKind::Regular;
+    const std::unique_ptr<data::File> file =
+        data::FileSystem::standard()->openRegular(path, data::FileSystem::Mode::Read, error, kind);
+    if (!file && kind != data::FileKind::Regular)
+        throw UiErrors::notAFile(fileName, kind);
+    if (!file)
+        throw UiErrors::cannotOpenFile(fileName);
+    constexpr qint64 kChunk = 256 * 1024;
+    QByteArray bytes;
+    for (;;) {
+        const qint64 had = bytes.size();
+        bytes.resize(had + kChunk);
+        const qint64 got = file->read(had, bytes.data() + had, kChunk);
+        if (got < 0)
+            throw UiErrors::cannotOpenFile(fileName);
+        bytes.resize(had + got);
+        if (got < kChunk)
+            return bytes;
+    }
+}
+
 } // namespace
 
 QImage BitmapFile::read(const QString& fileName, const QString& dir)
 {
     const QString path = data::resolveFileName(fileName, dir);
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        throw UiErrors::cannotOpenFile(fileName);
+    QBuffer file;
+    file.setData(contents(path, fileName));
+    file.open(QIODevice::ReadOnly);
     if (pixelsMissing(file))
         throw UiErrors::noImageData();
     QImageReader reader(&file, "bmp");

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 
+#include <algorithm>
+
 namespace ui {
 
 DbEdit::DbEdit(const char* name, QWidget* parent, const QRect& geometry) : QLineEdit(parent), link_(new DataLink(this))
@@ -74,8 +76,8 @@ bool DbEdit::changesText(const QKeyEvent* event) const
 
 // The row goes into editing before the first change reaches the box. An
 // edit starts from the row as it is on disk: when another user changed it,
-// the box shows the new text and the key that started the edit is not
-// applied to a text the person has not seen.
+// the box shows the new text first, and the key that started the edit then
+// goes into that text where the person's cursor or selection stood.
 bool DbEdit::startEditing()
 {
     data::DataSet* set = link_->dataSet();
@@ -84,12 +86,30 @@ bool DbEdit::startEditing()
     if (set->isEditing())
         return true;
     const QString before = text();
+    const Place place{cursorPosition(), selectionStart(), selectionLength()};
     bool editing = false;
     runHandler([&] {
         set->edit();
         editing = true;
     });
-    return editing && text() == before;
+    if (editing && text() != before)
+        restore(place, before.size());
+    return editing;
+}
+
+// The cursor or selection again in a text read anew: all of it when all was
+// selected, the end when the cursor stood at the end, else the same place
+// as far as the new text reaches.
+void DbEdit::restore(const Place& place, qsizetype oldLength)
+{
+    const int length = int(text().size());
+    if (place.selectionLength > 0 && place.selectionLength == oldLength)
+        selectAll();
+    else if (place.selectionLength > 0)
+        setSelection(std::min(place.selectionStart, length),
+                     std::min(place.selectionLength, length - std::min(place.selectionStart, length)));
+    else
+        setCursorPosition(place.cursor == oldLength ? length : std::min(place.cursor, length));
 }
 
 void DbEdit::keyPressEvent(QKeyEvent* event)

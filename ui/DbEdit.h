@@ -34,7 +34,14 @@ protected:
 private:
     void showField();
     void followState();
+    // Where the person's cursor stood, and what was selected.
+    struct Place {
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
     bool startEditing();
+    void restore(const Place& place, qsizetype oldLength);
     bool changesText(const QKeyEvent* event) const;
 
     DataLink* link_;

@@ -1,5 +1,7 @@
 #include "ui/UiErrors.h"
 
+#include "data/DbfErrors.h"
+
 namespace ui {
 
 namespace {
@@ -20,6 +22,13 @@ data::Failure UiErrors::cannotOpenFile(const QString& fileName)
 {
     return data::Failure(Code::Io, QString::fromLatin1(data::Failure::FileOpen),
                          QStringLiteral("Cannot open file %1").arg(fileName));
+}
+
+data::Failure UiErrors::notAFile(const QString& fileName, data::FileKind kind)
+{
+    return data::Failure(
+        Code::Io, QString::fromLatin1(data::Failure::FileOpen),
+        QStringLiteral("Cannot open file %1: %2").arg(fileName, data::DbfErrors::notAFileReason(kind)));
 }
 
 data::Failure UiErrors::noImageData()

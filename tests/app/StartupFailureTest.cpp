@@ -20,6 +20,8 @@
 #include <functional>
 #include <map>
 
+#include <sys/stat.h>
+
 namespace {
 
 using testing_support::TempDir;
@@ -255,31 +257,49 @@ TEST_F(StartupFailure, BoxIsCaptionedApplicationErrorAlone)
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, StartupFailure,
-    ::testing::Values(StartCase{"section_table_missing", [](const TempDir& d) { removeFile(d, "ODCINKI.DBF"); },
-                                "EDBEngineError", "Table does not exist.\nFile: odcinki.dbf."},
-                      StartCase{"frequency_table_missing", [](const TempDir& d) { removeFile(d, "CZESTOTL.DBF"); },
-                                "EDBEngineError", "Table does not exist.\nFile: CZESTOTL.DBF."},
-                      StartCase{"module_table_missing", [](const TempDir& d) { removeFile(d, "MER.DBF"); },
-                                "EDBEngineError", "Table does not exist.\nFile: MER.DBF."},
-                      StartCase{"frequency_code_as_text",
-                                [](const TempDir& d) {
-                                    removeFile(d, "CZESTOTL.DBF");
-                                    removeFile(d, "CZESTOTL.MDX");
-                                    testing_support::writeTable(
-                                        d.file(QStringLiteral("CZESTOTL.DBF")),
-                                        QStringLiteral("EOT C 3; SOT N 2; NR N 2; C_OZN C 2; CZESTOTL N 6; KOLOR C 20"),
-                                        {{QStringLiteral("3-7"), 21, 1, QStringLiteral("15"), 1580}});
-                                },
-                                "EDatabaseError", "Field 'Symb' is not of the expected type."},
-                      StartCase{"frequency_index_missing",
-                                [](const TempDir& d) {
-                                    removeFile(d, "CZESTOTL.DBF");
-                                    removeFile(d, "CZESTOTL.MDX");
-                                    testing_support::writeTable(d.file(QStringLiteral("CZESTOTL.DBF")),
-                                                                QString::fromLatin1(testing_support::czestotlLayout),
-                                                                {{QStringLiteral("3-7"), 21, 1, 15, 1580}});
-                                },
-                                "EDatabaseError", "Table 'CZESTOTL.DBF' has no index for fields 'C_OZN'."}),
+    ::testing::Values(
+        StartCase{"section_table_missing", [](const TempDir& d) { removeFile(d, "ODCINKI.DBF"); }, "EDBEngineError",
+                  "Table does not exist.\nFile: odcinki.dbf."},
+        StartCase{"frequency_table_missing", [](const TempDir& d) { removeFile(d, "CZESTOTL.DBF"); }, "EDBEngineError",
+                  "Table does not exist.\nFile: CZESTOTL.DBF."},
+        StartCase{"module_table_missing", [](const TempDir& d) { removeFile(d, "MER.DBF"); }, "EDBEngineError",
+                  "Table does not exist.\nFile: MER.DBF."},
+        // Records lost at the end of the file, and a named pipe
+        // where a table should be: refused at once, nothing waits.
+        StartCase{"section_table_cut_short",
+                  [](const TempDir& d) {
+                      QFile shipped(QStringLiteral(OBW_SOURCE_DIR "/station/ODCINKI.DBF"));
+                      ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+                      d.write(QStringLiteral("ODCINKI.DBF"), shipped.readAll().chopped(100));
+                  },
+                  "EDBEngineError",
+                  "The table file is cut short: the header gives 23 records, the file holds 22 and "
+                  "part of one.\nFile: ODCINKI.DBF."},
+        StartCase{"module_table_a_named_pipe",
+                  [](const TempDir& d) {
+                      removeFile(d, "MER.DBF");
+                      ASSERT_EQ(::mkfifo(QFile::encodeName(d.file(QStringLiteral("MER.DBF"))).constData(), 0644), 0);
+                  },
+                  "EDBEngineError", "Cannot open the table: it is a named pipe, not a file.\nFile: MER.DBF."},
+        StartCase{"frequency_code_as_text",
+                  [](const TempDir& d) {
+                      removeFile(d, "CZESTOTL.DBF");
+                      removeFile(d, "CZESTOTL.MDX");
+                      testing_support::writeTable(
+                          d.file(QStringLiteral("CZESTOTL.DBF")),
+                          QStringLiteral("EOT C 3; SOT N 2; NR N 2; C_OZN C 2; CZESTOTL N 6; KOLOR C 20"),
+                          {{QStringLiteral("3-7"), 21, 1, QStringLiteral("15"), 1580}});
+                  },
+                  "EDatabaseError", "Field 'Symb' is not of the expected type."},
+        StartCase{"frequency_index_missing",
+                  [](const TempDir& d) {
+                      removeFile(d, "CZESTOTL.DBF");
+                      removeFile(d, "CZESTOTL.MDX");
+                      testing_support::writeTable(d.file(QStringLiteral("CZESTOTL.DBF")),
+                                                  QString::fromLatin1(testing_support::czestotlLayout),
+                                                  {{QStringLiteral("3-7"), 21, 1, 15, 1580}});
+                  },
+                  "EDatabaseError", "Table 'CZESTOTL.DBF' has no index for fields 'C_OZN'."}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -2,14 +2,20 @@
 // obwodnik-check checks it: each fault gives exactly its finding.
 
 #include "check/StationCheck.h"
+#include "data/DbfFile.h"
 #include "tests/check/StationFolder.h"
 #include "tests/support/TempDir.h"
 #include "tests/texts/TextsTestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
+#include <string_view>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +77,22 @@ void setSection(const StationFolder& s, const char* name, const char* field, con
     s.set(ODCINKI, rec(s, ODCINKI, "ODCINEK", QString::fromLatin1(name)), QString::fromLatin1(field), value);
 }
 
+// A named pipe in the place of a file of the folder: opening it to read
+// would wait for a writer that never comes.
+void namedPipe(const StationFolder& s, const char* name)
+{
+    const QString path = s.path(QString::fromLatin1(name));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+}
+
+// The file without its last `bytes`, as a copy cut short leaves it.
+void cutShort(const StationFolder& s, const QString& name, qint64 bytes)
+{
+    const QString path = s.path(name);
+    ASSERT_TRUE(QFile::resize(path, QFileInfo(path).size() - bytes));
+}
+
 const std::vector<Fault>& faults()
 {
     static const std::vector<Fault> all = {
@@ -98,6 +120,38 @@ const std::vector<Fault>& faults()
          0,
          {},
          "program nie otworzy tej tabeli: Table 'CZESTOTL.DBF' has no index for fields 'C_OZN'"},
+        // Records lost at the end: the header's count and the file's records.
+        {"SectionTableCutShort",
+         [](const StationFolder& s) { cutShort(s, ODCINKI, 100); },
+         Severity::Error,
+         ODCINKI,
+         0,
+         {},
+         "program nie otworzy tej tabeli: The table file is cut short: the header gives 23 records, the file holds "
+         "22 and part of one."},
+        {"FrequencyTableCutInsideItsLastRecord",
+         [](const StationFolder& s) { cutShort(s, CZESTOTL, 36 - 10 + 1); },
+         Severity::Error,
+         CZESTOTL,
+         0,
+         {},
+         "program nie otworzy tej tabeli: The table file is cut short: the header gives 14 records, the file holds "
+         "13 and part of one."},
+        // What is no file is said so, without waiting on it.
+        {"ModuleTableIsANamedPipe",
+         [](const StationFolder& s) { namedPipe(s, "MER.DBF"); },
+         Severity::Error,
+         MER,
+         0,
+         {},
+         "program nie otworzy tej tabeli: Cannot open the table: it is a named pipe, not a file."},
+        {"IndexIsANamedPipe",
+         [](const StationFolder& s) { namedPipe(s, "CZESTOTL.MDX"); },
+         Severity::Error,
+         QStringLiteral("CZESTOTL.MDX"),
+         0,
+         {},
+         "indeksu nie można odczytać: Cannot open the index: it is a named pipe, not a file."},
         {"IndexFileMissing",
          [](const StationFolder& s) { QFile::remove(s.path(QStringLiteral("CZESTOTL.MDX"))); },
          Severity::Error,
@@ -292,6 +346,21 @@ const std::vector<Fault>& faults()
          0,
          {},
          "strony nie ma: okno „Dane techniczne urządzeń” na karcie „Spis” pokaże pusto"},
+        {"PlanPictureIsANamedPipe",
+         [](const StationFolder& s) { namedPipe(s, "kzn.bmp"); },
+         Severity::Error,
+         QStringLiteral("kzn.bmp"),
+         0,
+         {},
+         "planu „Kzn” nie można wczytać, plan pokaże znaczniki bez obrazu: Cannot open file kzn.bmp: it is a named "
+         "pipe, not a file"},
+        {"PageIsANamedPipe",
+         [](const StationFolder& s) { namedPipe(s, "U3.txt"); },
+         Severity::Error,
+         QStringLiteral("U3.txt"),
+         0,
+         {},
+         "strony nie można odczytać: Cannot open file U3.txt: it is a named pipe, not a file"},
         {"PageIsAFolder",
          [](const StationFolder& s) {
              QFile::remove(s.path(QStringLiteral("Dte20.txt")));
@@ -327,6 +396,32 @@ TEST_P(BrokenStation, GivesExactlyItsFinding)
 INSTANTIATE_TEST_SUITE_P(OneFaultEach, BrokenStation, ::testing::ValuesIn(faults()),
                          [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 
+// shapelib writes a missing number as asterisks, dBase one too wide for its
+// field: blank, as every reader has it, with a warning of its own before
+// what the blank value itself gives.
+TEST(ShippedStation, NumberOfAsterisksIsAWarningNamingFieldRecordAndFile)
+{
+    testing_support::TempDir dir;
+    const StationFolder station(dir.path());
+    const qint64 record = rec(station, ODCINKI, "ODCINEK", QStringLiteral("ITA"));
+    qint64 offset = 0;
+    {
+        const auto file = data::DbfFile::open(station.path(ODCINKI));
+        const data::DbfField& czest = file->fields()[size_t(file->fieldIndex(QStringLiteral("CZEST")))];
+        offset = file->headerLength() + (record - 1) * file->recordLength() + czest.offset;
+    }
+    station.patch(ODCINKI, offset, "**");
+    const std::vector<Finding> found = faultFindings(dir.path());
+    ASSERT_EQ(found.size(), 2u) << shown(found).toStdString();
+    EXPECT_EQ(found[0],
+              Finding::warning(ODCINKI, record, QStringLiteral("CZEST"),
+                               QStringLiteral("same gwiazdki zamiast liczby („**”): tak shapelib zapisuje brak "
+                                              "wartości, a dBase liczbę za szeroką dla pola; program czyta pole jako "
+                                              "puste")));
+    EXPECT_EQ(found[1].line(),
+              QStringLiteral("BŁĄD ODCINKI.DBF rekord 1 pole CZEST: kod częstotliwości nie jest podany"));
+}
+
 TEST(ShippedStation, HasNoErrorOnlyTheNoteOnFamily1)
 {
     testing_support::TempDir dir;
@@ -340,8 +435,9 @@ TEST(ShippedStation, CheckWritesNothingNotEvenAnIndexItFindsStale)
 {
     testing_support::TempDir dir;
     const StationFolder station(dir.path());
-    const auto& stale = faults()[4];
-    ASSERT_STREQ(stale.name, "IndexOutOfDate");
+    const auto& all = faults();
+    const auto& stale = *std::find_if(all.begin(), all.end(),
+                                      [](const Fault& f) { return std::string_view(f.name) == "IndexOutOfDate"; });
     stale.make(station);
     const auto before = station.snapshot();
     const std::vector<Finding> first = faultFindings(dir.path());

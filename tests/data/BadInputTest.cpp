@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <map>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace dataset_test;
@@ -42,6 +44,12 @@ QByteArray sectionBytes(const TempDir& dir)
 void writeSectionBytes(const TempDir& dir, const QByteArray& bytes)
 {
     dir.write(QStringLiteral("ODCINKI.DBF"), bytes);
+}
+
+// A file of the bundled station as it is shipped.
+QByteArray shipped(const QString& name)
+{
+    return dbf_test::readFile(QStringLiteral(OBW_SOURCE_DIR "/station/") + name);
 }
 
 int recordLength(const QByteArray& table)
@@ -77,6 +85,13 @@ QString shownThenRead(int row, const QString& field)
     } catch (const data::Failure& failure) {
         return shown + failure.message();
     }
+}
+
+// A named pipe where the file `name` should be, without a writer.
+void namedPipe(const TempDir& dir, const char* name)
+{
+    QFile::remove(dir.file(QString::fromLatin1(name)));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file(QString::fromLatin1(name))).constData(), 0644), 0);
 }
 
 // What opening the section table as the data-entry window does yields: its
@@ -172,9 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
                     writeSectionBytes(d, sectionBytes(d).left(300));
                 },
                 openSections, "Corrupt table header: the file ends inside the header.\nFile: ODCINKI.DBF"},
-        // The count is the header's, capped by the whole records the file
-        // holds: a count past them is a cut file, records past the count an
-        // append that never finished.
+        // The count is the header's: records past it are an append that never
+        // finished; a count past the records the file holds is a file cut
+        // short, refused with both counts.
         BadCase{"count_larger_than_the_records_held",
                 [](const TempDir& d) {
                     writeSections(d);
@@ -184,8 +199,37 @@ INSTANTIATE_TEST_SUITE_P(
                     b.append(QByteArray(recordLength(b) / 2, 'x')); // half a record
                     writeSectionBytes(d, b);
                 },
-                [] { return openSections() + QStringLiteral("; ") + reviewRows(QStringLiteral("Iz4")); },
-                "4 rows, last Iz4; 1 by statement"},
+                openSections,
+                "The table file is cut short: the header gives 10 records, the file holds 4 and part of one.\n"
+                "File: ODCINKI.DBF"},
+        BadCase{"count_larger_than_the_records_held_in_a_statement",
+                [](const TempDir& d) {
+                    writeSections(d);
+                    writeSectionBytes(d, sectionBytes(d).chopped(recordLength(sectionBytes(d)) + 1));
+                },
+                [] { return reviewRows(QStringLiteral("Iz1")); },
+                "The table file is cut short: the header gives 4 records, the file holds 3.\nFile: ODCINKI.DBF"},
+        BadCase{"shipped_section_table_cut_by_100_bytes",
+                [](const TempDir& d) { writeSectionBytes(d, shipped(QStringLiteral("ODCINKI.DBF")).chopped(100)); },
+                openSections,
+                "The table file is cut short: the header gives 23 records, the file holds 22 and part of one.\n"
+                "File: ODCINKI.DBF"},
+        // Opened to write, as the programmer's window opens it: refused before
+        // anything is written, so no byte of the record the header still
+        // counts is written over.
+        BadCase{"shipped_frequency_table_cut_inside_its_last_record",
+                [](const TempDir& d) {
+                    d.write(QStringLiteral("CZESTOTL.MDX"), shipped(QStringLiteral("CZESTOTL.MDX")));
+                    d.write(QStringLiteral("CZESTOTL.DBF"),
+                            shipped(QStringLiteral("CZESTOTL.DBF")).chopped(36 - 10 + 1));
+                },
+                [] {
+                    auto t = programmerFrequencies();
+                    t->open();
+                    return QStringLiteral("%1 rows").arg(t->rowCount());
+                },
+                "The table file is cut short: the header gives 14 records, the file holds 13 and part of one.\n"
+                "File: CZESTOTL.DBF"},
         BadCase{"count_smaller_than_the_records_held",
                 [](const TempDir& d) {
                     writeSections(d);
@@ -247,6 +291,35 @@ INSTANTIATE_TEST_SUITE_P(
                     return QString();
                 },
                 "Index does not exist.\nFile: CZESTOTL.mdx"},
+        // What is no file is said so at once: a named pipe would hold the open.
+        BadCase{"table_a_named_pipe", [](const TempDir& d) { namedPipe(d, "ODCINKI.DBF"); }, openSections,
+                "Cannot open the table: it is a named pipe, not a file.\nFile: ODCINKI.DBF"},
+        BadCase{"table_a_named_pipe_in_a_look_up", [](const TempDir& d) { namedPipe(d, "MER.DBF"); },
+                [] {
+                    auto q = finderMerQuery();
+                    runMer(*q, 21, QStringLiteral("N"), QStringLiteral("3-7"));
+                    return QString();
+                },
+                "Cannot open the table: it is a named pipe, not a file.\nFile: MER.DBF"},
+        BadCase{"table_a_folder", [](const TempDir& d) { QDir(d.path()).mkdir(QStringLiteral("ODCINKI.DBF")); },
+                openSections, "Cannot open the table: it is a folder, not a file.\nFile: ODCINKI.DBF"},
+        BadCase{"index_a_named_pipe",
+                [](const TempDir& d) {
+                    writeSections(d);
+                    namedPipe(d, "CZESTOTL.MDX");
+                },
+                [] {
+                    data::DataSource master;
+                    auto detail = reviewFrequencies(&master);
+                    detail->open();
+                    auto programmer = programmerFrequencies();
+                    programmer->open();
+                    programmer->edit();
+                    programmer->fieldByName(QStringLiteral("NR"))->setAsString(QStringLiteral("4"));
+                    programmer->post();
+                    return QString();
+                },
+                "Cannot open the index: it is a named pipe, not a file.\nFile: CZESTOTL.MDX"},
         BadCase{"index_without_the_tag",
                 [](const TempDir& d) {
                     testing_support::writeTable(d.file(QStringLiteral("CZESTOTL.DBF")),
@@ -311,6 +384,20 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { return reviewRows(QStringLiteral("Iz1")); },
                 "'9e99' in field 'IL_ODB' of record 1 is outside the range -32768 to 32767 of the field.\nFile: "
                 "ODCINKI.DBF"},
+        BadCase{"digits_and_asterisks_of_a_float_in_a_look_up",
+                [](const TempDir& d) {
+                    testing_support::writeMer(d.path(),
+                                              {{21, 11702, QStringLiteral("N"), QStringLiteral("3-7"), QString()}});
+                    putField(d, QStringLiteral("MER.DBF"), 0, QStringLiteral("TYP"), "11**02");
+                },
+                [] {
+                    auto q = finderMerQuery();
+                    runMer(*q, 21, QStringLiteral("N"), QStringLiteral("3-7"));
+                    return QString::number(q->fieldByName(QStringLiteral("TYP"))->asInteger());
+                },
+                "'11**02' in field 'TYP' of record 1 is not a number.\nFile: MER.DBF"},
+        // Asterisks alone are a missing number (shapelib), blank as every
+        // other reader has it: no failure, in a look-up or a table.
         BadCase{"asterisks_of_a_float_in_a_look_up",
                 [](const TempDir& d) {
                     testing_support::writeMer(d.path(),
@@ -320,16 +407,23 @@ INSTANTIATE_TEST_SUITE_P(
                 [] {
                     auto q = finderMerQuery();
                     runMer(*q, 21, QStringLiteral("N"), QStringLiteral("3-7"));
-                    return QString::number(q->fieldByName(QStringLiteral("TYP"))->asInteger());
+                    data::Field* typ = q->fieldByName(QStringLiteral("TYP"));
+                    return QStringLiteral("%1 %2").arg(typ->isNull()).arg(typ->asInteger());
                 },
-                "'******' in field 'TYP' of record 1 is not a number.\nFile: MER.DBF"},
+                "1 0"},
         BadCase{"number_that_is_no_number_in_a_table",
+                [](const TempDir& d) {
+                    writeSections(d);
+                    putField(d, QStringLiteral("ODCINKI.DBF"), 2, QStringLiteral("CZEST"), "1*");
+                },
+                [] { return shownThenRead(2, QStringLiteral("CZEST")); },
+                "1* | 1* | '1*' in field 'CZEST' of record 3 is not a number.\nFile: ODCINKI.DBF"},
+        BadCase{"asterisks_in_a_table",
                 [](const TempDir& d) {
                     writeSections(d);
                     putField(d, QStringLiteral("ODCINKI.DBF"), 2, QStringLiteral("CZEST"), "**");
                 },
-                [] { return shownThenRead(2, QStringLiteral("CZEST")); },
-                "** | ** | '**' in field 'CZEST' of record 3 is not a number.\nFile: ODCINKI.DBF"},
+                [] { return shownThenRead(2, QStringLiteral("CZEST")); }, " |  | 0"},
         BadCase{"blank_number_in_a_table",
                 [](const TempDir& d) {
                     writeSections(d);
@@ -339,3 +433,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
+
+// Another program cuts the table short while it is open: what the records
+// still hold reads as before, but an append, which would write over what is
+// left of the record the header still counts, is refused and writes nothing.
+TEST(TableCutShortWhileOpen, AppendIsRefusedAndNothingIsWritten)
+{
+    TempDir dir;
+    dir.write(QStringLiteral("CZESTOTL.DBF"), shipped(QStringLiteral("CZESTOTL.DBF")));
+    dir.write(QStringLiteral("CZESTOTL.MDX"), shipped(QStringLiteral("CZESTOTL.MDX")));
+    auto t = programmerFrequencies();
+    t->open();
+    ASSERT_EQ(t->rowCount(), 14);
+    ASSERT_TRUE(QFile::resize(dir.file(QStringLiteral("CZESTOTL.DBF")), 225 + 13 * 36 + 10));
+    const auto before = everyFile(dir);
+
+    t->insert();
+    t->fieldByName(QStringLiteral("EOT"))->setAsString(QStringLiteral("9"));
+    t->fieldByName(QStringLiteral("C_OZN"))->setAsString(QStringLiteral("5"));
+    EXPECT_EQ(failureOf([&] { t->post(); }),
+              QStringLiteral("The table file is cut short: the header gives 14 records, the file holds 13 and part of "
+                             "one.\nFile: CZESTOTL.DBF"));
+    EXPECT_EQ(t->state(), data::DataSet::State::Insert);
+    EXPECT_EQ(everyFile(dir), before);
+}

@@ -4,11 +4,14 @@
 #include "tests/support/TempDir.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <random>
+
+#include <sys/stat.h>
 
 using data::DbfFile;
 using namespace dbf_test;
@@ -87,6 +90,23 @@ TEST(DbfBadFile, EachDamageGivesItsMessageNamingTheFile)
          "Corrupt table header: field 2 (SOT) has width 0."},
         {"field without a name", with([](QByteArray& b) { b[32] = 0; }), "Corrupt table header: field 1 has no name."},
         {"no fields", with([](QByteArray& b) { b[32] = 0x0D; }), "Corrupt table header: the table has no fields."},
+        // Shorter than the header's count of records says: never read as
+        // fewer records, whatever the cut.
+        {"cut inside the last record", goodTable().left(97 + 8 + 3),
+         "The table file is cut short: the header gives 2 records, the file holds 1 and part of one."},
+        {"cut after a record", goodTable().left(97 + 8),
+         "The table file is cut short: the header gives 2 records, the file holds 1."},
+        {"cut inside the first record", goodTable().left(97 + 5),
+         "The table file is cut short: the header gives 2 records, the file holds part of one."},
+        {"records cut off", goodTable().left(97),
+         "The table file is cut short: the header gives 2 records, the file holds none."},
+        {"a count of a billion", with([](QByteArray& b) { putLe32(b, 4, 1000000000); }),
+         "The table file is cut short: the header gives 1000000000 records, the file holds 2."},
+        {"one record counted", with([](QByteArray& b) {
+             putLe32(b, 4, 1);
+             b.truncate(97 + 2);
+         }),
+         "The table file is cut short: the header gives 1 record, the file holds part of one."},
     };
     testing_support::TempDir dir;
     for (const Case& c : cases) {
@@ -97,14 +117,57 @@ TEST(DbfBadFile, EachDamageGivesItsMessageNamingTheFile)
     }
 }
 
-TEST(DbfBadFile, MissingFileAndDirectory)
+// A file longer than its header says holds what an append left before it
+// counted its records (or an end mark of its own); one whose count exceeds
+// its records in the lowest byte alone, ending in the end mark, what an
+// append stopped inside its count left (DbfFile::appendRecords): both open
+// with the records their header counts and the file holds.
+TEST(DbfBadFile, LongerFileAndAnAppendStoppedInsideItsCountOpen)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        quint32 records;
+    };
+    const Case cases[] = {
+        {"a record past the count", goodTable().chopped(1) + " Iz103 3\x1A", 2},
+        {"a second end mark", goodTable() + "\x1A", 2},
+        {"part of a record past the count", goodTable() + " Iz1", 2},
+        {"no end mark", goodTable().chopped(1), 2},
+        {"a count one above its records", with([](QByteArray& b) { putLe32(b, 4, 3); }), 2},
+        {"a count 0x1FF over 0x100 records",
+         [] {
+             QByteArray b = rawTable(0x03, 0x100, fields("A C 5; SOT N 2"), std::vector<QByteArray>(0x100, " Iz101 1"));
+             putLe32(b, 4, 0x1FF);
+             return b;
+         }(),
+         0x100},
+    };
+    testing_support::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir.file("ODCINKI.DBF"), c.bytes);
+        auto file = DbfFile::open(dir.file("ODCINKI.DBF"));
+        EXPECT_EQ(file->recordCount(), c.records);
+        EXPECT_EQ(readRows(*file).size(), c.records);
+    }
+}
+
+TEST(DbfBadFile, MissingFileAndWhatIsNoFile)
 {
     testing_support::TempDir dir;
     EXPECT_EQ(messageOf(dir.file("ODCINKI.DBF")), QStringLiteral("Table does not exist.\nFile: ODCINKI.DBF"));
     EXPECT_EQ(messageOf(dir.file("NIE/ODCINKI.DBF")), QStringLiteral("Table does not exist.\nFile: ODCINKI.DBF"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("MER.DBF")));
     EXPECT_EQ(messageOf(dir.file("MER.DBF")),
-              QStringLiteral("Cannot open the table: it is not a file.\nFile: MER.DBF"));
+              QStringLiteral("Cannot open the table: it is a folder, not a file.\nFile: MER.DBF"));
+    // A named pipe without a writer would hold the open for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("CZESTOTL.DBF")).constData(), 0644), 0);
+    EXPECT_EQ(messageOf(dir.file("CZESTOTL.DBF")),
+              QStringLiteral("Cannot open the table: it is a named pipe, not a file.\nFile: CZESTOTL.DBF"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.file("HISTORIA.DBF")));
+    EXPECT_EQ(messageOf(dir.file("HISTORIA.DBF")),
+              QStringLiteral("Cannot open the table: it is a device, not a file.\nFile: HISTORIA.DBF"));
 }
 
 TEST(DbfBadFile, RandomDamageIsRefusedOrReadWithinTheFile)

@@ -25,7 +25,7 @@ namespace {
 
 struct Case {
     quint8 driver;
-    const char* codePage; // as Python names it
+    const char* codePage; // the texts', as Python names it
     QStringList texts;    // the peer's rows, NR 1, 2, 3
     QString written;      // what this program writes over row 1 and appends
     QString foreign;      // a text the code page cannot hold
@@ -82,11 +82,13 @@ const Case kCases[] = {
      {QStringLiteral("Straße"), QStringLiteral("café"), QStringLiteral("€ 5")},
      QStringLiteral("Ñandú"),
      QStringLiteral("Łódź")},
+    // "ANSI": the Windows code page of the machine, which the peers read as
+    // 1252 unless told; Polish texts as a Polish Windows engine stores them.
     {0x57,
-     "cp1252",
-     {QStringLiteral("Ærø"), QStringLiteral("naïve"), QStringLiteral("œuvre")},
-     QStringLiteral("Søren"),
-     QStringLiteral("Привет")},
+     "cp1250",
+     {QStringLiteral("Zażółć"), QStringLiteral("Łąka1"), QStringLiteral("gęślą jaźń")},
+     QStringLiteral("żółty"),
+     QStringLiteral("Søren")},
 };
 
 QStringList peer(const QStringList& args)
@@ -129,7 +131,8 @@ QString peerTable(const testing_support::TempDir& dir, const Case& c)
 {
     const QString path = dir.file(tableName(c));
     dir.write(QStringLiteral("texts.txt"), c.texts.join(QLatin1Char('\n')).toUtf8());
-    peer({QStringLiteral("make"), QString::number(c.driver, 16), dir.file(QStringLiteral("texts.txt")), path});
+    peer({QStringLiteral("make"), QString::number(c.driver, 16), dir.file(QStringLiteral("texts.txt")), path,
+          QString::fromLatin1(c.codePage)});
     return path;
 }
 
@@ -182,8 +185,9 @@ TEST(DbfCodePage, PeersTablesReadHereAndWhatIsWrittenHereReadsBackInThePeers)
         file->writeRecord(0, record(*file, {false, {c.written, 1}}));
         file->appendRecord(record(*file, {false, {c.written, 4}}));
         const QStringList expected = numbered({c.written, c.texts[1], c.texts[2], c.written});
-        EXPECT_EQ(peer({QStringLiteral("dbf"), path}), expected) << "python3-dbf";
-        EXPECT_EQ(peer({QStringLiteral("dbfread"), path}), expected) << "dbfread";
+        const QString codec = QString::fromLatin1(c.codePage);
+        EXPECT_EQ(peer({QStringLiteral("dbf"), path, codec}), expected) << "python3-dbf";
+        EXPECT_EQ(peer({QStringLiteral("dbfread"), path, codec}), expected) << "dbfread";
         EXPECT_EQ(quint8(readFile(path)[29]), c.driver) << "the language driver is kept";
     }
 }
@@ -269,7 +273,7 @@ TEST(DbfCodePage, EditOfATableRefusesTheTextItsCodePageLacks)
     EXPECT_EQ(name->asString(), QStringLiteral("żółty"));
     name->setAsString(QStringLiteral("Źdźbło"));
     t.post();
-    EXPECT_EQ(peer({QStringLiteral("dbfread"), path}).front(), QStringLiteral("1\tŹdźbło"));
+    EXPECT_EQ(peer({QStringLiteral("dbfread"), path, QStringLiteral("cp852")}).front(), QStringLiteral("1\tŹdźbło"));
     t.close();
     EXPECT_EQ(readFile(path).mid(29, 1), before.mid(29, 1));
 }

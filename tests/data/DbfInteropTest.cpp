@@ -10,8 +10,10 @@
 //  - blank numbers: null in every peer (None, undef, "(NULL)", IsNull);
 //    shapelib writes them as asterisks filling the field, which dBase writes
 //    for a value too wide for its field: the other peers read both as null,
-//    this program refuses to read them as a number (it cannot tell a lost
-//    value from a blank one) and shows the asterisks.
+//    and so does this program (the station check warns of them).
+//  - the language driver 0x57 ("ANSI"), which shapelib stamps on every
+//    table: the code page of the Windows machine that wrote it. The peers
+//    read it as 1252; this program, for Polish users, as 1250.
 //  - blank text: empty in python3-dbf, dbfread and XBase, null in TDbf and
 //    dbfdump; dBase has no null text, so both count as the empty text.
 
@@ -135,12 +137,13 @@ std::vector<Row> parseDump(const QByteArray& dump)
     return rows;
 }
 
-// dbfread's records, read as the other peers' dumps are.
-std::vector<Row> dbfreadRows(const QString& path)
+// dbfread's records, read as the other peers' dumps are; in the Python
+// codec `encoding`, or the one the table's language driver names.
+std::vector<Row> dbfreadRows(const QString& path, const QString& encoding = QString())
 {
     const auto kinds = canonicalKinds();
     std::vector<Row> rows;
-    for (const testing_support::DbfreadRecord& r : testing_support::dbfreadRecords(path)) {
+    for (const testing_support::DbfreadRecord& r : testing_support::dbfreadRecords(path, {}, encoding)) {
         Row row;
         row.deleted = r.deleted;
         for (size_t i = 0; i < kinds.size() && i < size_t(r.values.size()); ++i) {
@@ -282,25 +285,38 @@ TEST(DbfInterop, TablesMadeByPeersOpenWithTheirValues)
         m.make(dir.file("rows.txt"), path);
         ASSERT_TRUE(QFile::exists(path));
         EXPECT_EQ(DbfFile::open(path)->version(), m.version);
-        if (QLatin1String(m.name) != QLatin1String("shapelib")) {
-            EXPECT_EQ(ourRows(path), canonicalRows());
-            continue;
-        }
-        // Its blank numbers are asterisks: shown as they stand, refused as numbers.
-        auto rows = canonicalRows();
-        rows[1].values = {rows[1].values[0], QStringLiteral("**"), QStringLiteral("****"), QStringLiteral("**********"),
-                          QStringLiteral("********")};
-        EXPECT_EQ(ourRows(path, true), rows);
-        QByteArray record;
-        auto file = DbfFile::open(path);
-        ASSERT_TRUE(file->readRecord(1, record));
-        try {
-            file->value(record.constData(), 1, 1);
-            ADD_FAILURE() << "asterisks read as a number";
-        } catch (const data::Failure& f) {
-            EXPECT_EQ(f.message(), QStringLiteral("'**' in field 'SOT' of record 2 is not a number.\nFile: t3.dbf"));
-        }
+        EXPECT_EQ(ourRows(path), canonicalRows());
+        EXPECT_EQ(ourRows(path, true), canonicalRows()) << "as a control shows them";
     }
+}
+
+// shapelib's own table: its blank numbers are asterisks filling the field
+// and its language driver 0x57. It reads here as dbfread reads it in
+// Windows-1250, and what is written here over it reads back so.
+TEST(DbfInterop, ShapelibTableWithMissingNumbersAndPolishTextsReadsAsInDbfread)
+{
+    testing_support::TempDir dir;
+    writeFile(dir.file("rows.txt"), rowsFile(canonicalRows()));
+    const QString path = dir.file("shp.dbf"); // shapelib gives the name of a table it makes in lower case
+    runPeer(QStringLiteral(OBW_SHP_TABLE), {dir.file("rows.txt"), path});
+    const QByteArray bytes = readFile(path);
+    ASSERT_EQ(quint8(bytes[29]), 0x57);
+    auto file = DbfFile::open(path);
+    ASSERT_EQ(file->fieldIndex(QStringLiteral("SOT")), 1);
+    QByteArray second;
+    ASSERT_TRUE(file->readRecord(1, second));
+    EXPECT_EQ(QByteArray(second.constData() + file->fields()[1].offset, 2), "**") << "shapelib's missing number";
+
+    EXPECT_EQ(dbfreadRows(path, QStringLiteral("cp1250")), liveThenDeleted(canonicalRows()));
+    EXPECT_EQ(liveThenDeleted(ourRows(path)), dbfreadRows(path, QStringLiteral("cp1250")));
+
+    auto changed = canonicalRows();
+    changed[1].values[0] = QStringLiteral("Łąka1");
+    changed.push_back({false, {QStringLiteral("żółty"), QVariant(), 7, QVariant(), 2170.0}});
+    file->writeRecord(1, record(*file, changed[1]));
+    file->appendRecord(record(*file, changed.back()));
+    EXPECT_EQ(quint8(readFile(path)[29]), 0x57) << "the language driver is kept";
+    EXPECT_EQ(dbfreadRows(path, QStringLiteral("cp1250")), liveThenDeleted(changed));
 }
 
 TEST(DbfInterop, DBase7TableEditedHereReadsBackInTDbf)

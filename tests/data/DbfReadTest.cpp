@@ -112,7 +112,9 @@ TEST(DbfRead, DecodesEveryKindFromItsBytes)
 TEST(DbfRead, NumberThatCannotBeReadFailsNamingTheTextFieldRecordAndFile)
 {
     // Each numeric kind, N and F: what is read, or the failure. A blank
-    // field stays blank.
+    // field stays blank, and so does one of asterisks alone (shapelib's
+    // missing number, dBase's one too wide), as every other reader reads
+    // it; asterisks among digits are no number.
     struct Case {
         const char* layout;
         QByteArray raw;
@@ -125,8 +127,11 @@ TEST(DbfRead, NumberThatCannotBeReadFailsNamingTheTextFieldRecordAndFile)
     const Case cases[] = {
         {"V N 4", "12a4", {}, notANumber},
         {"V F 4", "12a4", {}, notANumber},
-        {"V N 4", "****", {}, notANumber},
-        {"V F 4", "  **", {}, notANumber},
+        {"V N 4", "****", QVariant(), nullptr},
+        {"V F 4", "  **", QVariant(), nullptr},
+        {"V N 4", "* * ", QVariant(), nullptr},
+        {"V N 4", "  1*", {}, notANumber},
+        {"V N 4", "**-1", {}, notANumber},
         {"V N 4", "1 2 ", {}, notANumber},
         {"V N 4", "   -", {}, notANumber},
         {"V N 4", "   .", {}, notANumber},
@@ -137,7 +142,8 @@ TEST(DbfRead, NumberThatCannotBeReadFailsNamingTheTextFieldRecordAndFile)
         {"V N 4", "    ", QVariant(), nullptr},
         {"V F 4", "9999", 9999, nullptr},
         {"V N 10 1", "   12a4.5 ", {}, notANumber},
-        {"V F 10 0", "**********", {}, notANumber},
+        {"V F 10 0", "**********", QVariant(), nullptr},
+        {"V N 10 2", "    ***.**", {}, notANumber},
         {"V N 10 2", "      1,25", {}, notANumber},
         {"V N 10 1",
          "     1e999",
@@ -269,16 +275,17 @@ TEST(DbfRead, ReadsDBase7Layout)
                                 {true, {QStringLiteral("ąę"), 3, 0.5}}}));
 }
 
-TEST(DbfRead, CountIsTheHeaderCountCappedByTheWholeRecordsHeld)
+TEST(DbfRead, CountIsTheHeaderCountAndAFileThatLostRecordsIsRefused)
 {
     // stored: the header's count; held: records in the file; partial: bytes
-    // of a record cut short after them.
+    // of a record cut short after them; expected: the records read, or -1
+    // for a file refused as cut short.
     struct Case {
         quint32 stored;
         int held;
         int partial;
         bool endMark;
-        quint32 expected;
+        int expected;
     };
     const Case cases[] = {
         {3, 3, 0, true, 3},
@@ -286,10 +293,16 @@ TEST(DbfRead, CountIsTheHeaderCountCappedByTheWholeRecordsHeld)
         // an append that wrote its record but not its count
         {2, 3, 0, true, 2},
         {2, 3, 2, false, 2},
-        // a file that lost its tail
+        // an append stopped inside its count, written from the high byte:
+        // every record and the end mark there, the count above them in its
+        // lowest byte alone
         {5, 3, 0, true, 3},
-        {1000000000, 3, 0, true, 3},
-        {3, 2, 4, false, 2},
+        {0x1FF, 0x100, 0, true, 0x100},
+        // a file that lost its tail
+        {5, 3, 0, false, -1},
+        {0x103, 3, 0, true, -1},
+        {1000000000, 3, 0, true, -1},
+        {3, 2, 4, false, -1},
         {0, 0, 0, true, 0},
         {0, 2, 0, true, 0},
     };
@@ -300,20 +313,27 @@ TEST(DbfRead, CountIsTheHeaderCountCappedByTheWholeRecordsHeld)
         SCOPED_TRACE(testing::Message() << "stored " << c.stored << " held " << c.held << " partial " << c.partial);
         std::vector<QByteArray> records;
         for (int i = 0; i < c.held; ++i)
-            records.push_back(QByteArray(" R") + QByteArray::number(i) + "   ");
+            records.push_back(QByteArray(" R") + QByteArray::number(i).left(3).leftJustified(4, ' '));
         QByteArray bytes = rawTable(0x03, c.stored, f, records, c.endMark);
         bytes += QByteArray(c.partial, 'x');
         const QString path = dir.file(QStringLiteral("C%1.DBF").arg(n++));
         writeFile(path, bytes);
+        if (c.expected < 0) {
+            EXPECT_TRUE(
+                failureOf([&] { DbfFile::open(path); })
+                    .startsWith(
+                        QStringLiteral("The table file is cut short: the header gives %1 records").arg(c.stored)));
+            continue;
+        }
         auto file = DbfFile::open(path);
-        EXPECT_EQ(file->recordCount(), c.expected);
+        EXPECT_EQ(file->recordCount(), quint32(c.expected));
         const auto rows = readRows(*file);
-        ASSERT_EQ(rows.size(), c.expected);
+        ASSERT_EQ(rows.size(), size_t(c.expected));
         if (c.expected > 0) {
             EXPECT_EQ(rows.back().values[0], QVariant(QStringLiteral("R%1").arg(c.expected - 1)));
         }
         QByteArray r;
-        EXPECT_FALSE(file->readRecord(c.expected, r));
+        EXPECT_FALSE(file->readRecord(quint32(c.expected), r));
     }
 }
 

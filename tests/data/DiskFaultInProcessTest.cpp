@@ -265,3 +265,100 @@ TEST(DiskFaultInProcess, DamagedIndexIsRebuiltWhileOneThatCannotBeReadOrIsLocked
         EXPECT_EQ(dir.read(kIndex), spoilt) << "left as it was";
     }
 }
+
+// ---- a repair that must grow the index on a nearly full disk -------------
+
+namespace {
+
+// The frequency table's records with `more` rows the index never saw: its
+// repair writes a file larger than the one there.
+mdx_test::MdxTestTable grownRecords(const QString& table, int more)
+{
+    mdx_test::MdxTestTable records = mdx_test::MdxTestTable::load(table);
+    for (int i = 0; i < more; ++i)
+        records.records().push_back(records.row(QStringLiteral("3-7"), 22, i % 99, (i * 53) % 89 + 1, 9000 + i,
+                                                QStringLiteral("nowy %1").arg(i)));
+    return records;
+}
+
+} // namespace
+
+// The room comes first, then the pages: a disk with room for none of the
+// new pages, or for any number of them short of all, fails the repair with
+// the old index exactly as it was; room for all lets it through.
+TEST(DiskFaultInProcess, RepairThatMustGrowTheIndexOnANearlyFullDiskLeavesTheOldIndexAsItWas)
+{
+    testing_support::TempDir dir;
+    testing_support::writeCzestotl(dir.path(), frequencyRows(5));
+    const mdx_test::MdxTestTable records = grownRecords(dir.file(kTable), 600);
+    const std::vector<data::DbfField>& fields = records.fields();
+    const QByteArray stale = dir.read(kIndex);
+    const auto repairThrough = [&](const std::shared_ptr<FaultFileSystem>& fs) {
+        auto index = data::MdxIndex::open(dir.file(kIndex), fields, true, data::CodePage::windows1250(), fs);
+        return mdx_test::failureOf([&] { index->repair(records.reader()); });
+    };
+
+    ASSERT_EQ(repairThrough(std::make_shared<FaultFileSystem>()), QString());
+    const qint64 growth = dir.read(kIndex).size() - stale.size();
+    ASSERT_GT(growth, stale.size()) << "the repair grows the file";
+
+    struct Case {
+        QString name;
+        FaultFileSystem::Fault fault;
+        QString failure; // empty: the repair goes through
+    };
+    std::vector<Case> cases;
+    constexpr int kPage = 1024;
+    for (qint64 room = 0; room < growth; room += kPage)
+        cases.push_back({QStringLiteral("room for %1 of %2 bytes").arg(room).arg(growth),
+                         FaultFileSystem::fullFrom(Op::Open, kIndex, 1, room),
+                         said("Cannot write the index", kIndex, ENOSPC)});
+    cases.push_back(
+        {QStringLiteral("room for all"), FaultFileSystem::fullFrom(Op::Open, kIndex, 1, growth), QString()});
+    cases.push_back({QStringLiteral("the room cannot be synced"), FaultFileSystem::at(Op::Sync, kIndex, 1, EIO),
+                     said("Cannot write the index", kIndex, EIO)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        dir.write(kIndex, stale);
+        const auto fs = std::make_shared<FaultFileSystem>(c.fault);
+        EXPECT_EQ(repairThrough(fs), c.failure);
+        EXPECT_TRUE(fs->struck());
+        if (c.failure.isEmpty()) {
+            mdx_test::expectTagAgrees(*data::MdxIndex::open(dir.file(kIndex), fields), records,
+                                      QStringLiteral("C_OZN"));
+            continue;
+        }
+        const QByteArray now = dir.read(kIndex);
+        EXPECT_EQ(now.size(), stale.size()) << "the same size";
+        EXPECT_TRUE(now == stale) << "the same bytes";
+    }
+}
+
+// The program opening the table for writing goes on from the records while
+// the index cannot be mended, and refuses writes until it can.
+TEST(DiskFaultInProcess, TableWhoseIndexRepairFindsTheDiskFullReadsItsRecordsAndRefusesWrites)
+{
+    testing_support::TempDir dir;
+    testing_support::writeCzestotl(dir.path(), frequencyRows(5));
+    const QByteArray stale = dir.read(kIndex);
+    {
+        auto file = data::DbfFile::open(dir.file(kTable));
+        const mdx_test::MdxTestTable grown = grownRecords(dir.file(kTable), 600);
+        file->appendRecords(std::vector<QByteArray>(grown.records().begin() + 5, grown.records().end()));
+    }
+    dir.write(kIndex, stale);
+    const QByteArray table = dir.read(kTable);
+
+    auto fs = std::make_shared<FaultFileSystem>(FaultFileSystem::fullFrom(Op::Allocate, kIndex, 1));
+    auto t = dataset_test::programmerFrequencies();
+    t->setFileSystem(fs);
+    t->open();
+    EXPECT_EQ(t->rowCount(), 605);
+    t->first();
+    t->edit();
+    t->fieldByName(QStringLiteral("KOLOR"))->setAsString(QStringLiteral("zmiana"));
+    EXPECT_EQ(dataset_test::failureOf([&] { t->post(); }), said("Cannot write the index", kIndex, ENOSPC));
+    EXPECT_TRUE(fs->struck());
+    EXPECT_EQ(dir.read(kIndex), stale);
+    EXPECT_EQ(dir.read(kTable), table);
+}

@@ -12,15 +12,25 @@
 #include "tests/data/DbfTestSupport.h"
 #include "tests/data/DiskFaultChild.h"
 #include "tests/data/MdxTestChecks.h"
+#include "tests/data/MdxTestTable.h"
 #include "tests/support/Dbfread.h"
 #include "tests/support/Tables.h"
 #include "tests/support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
 
 #include <algorithm>
 #include <functional>
@@ -461,4 +471,99 @@ TEST(DiskFault, TableRemovedOrReplacedAfterOpeningRefusesThePost)
             EXPECT_EQ(dir.read(kTable), table) << "the file now under the name";
         }
     }
+}
+
+// ---- a repair on a small file system that is nearly full ----------------
+
+namespace {
+
+constexpr int kFreePages = 2; // what the folder's file system keeps free
+
+// In the child: a file system of its own at `dir`, 512 KiB in memory, seen
+// by this process alone and gone with it. Empty when it is made, else why
+// it cannot be.
+QString mountSmallDisk(const QString& dir)
+{
+    if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return QStringLiteral("no mount namespace: ") + QString::fromLocal8Bit(strerror(errno));
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || ::mount("obwodnik", QFile::encodeName(dir).constData(), "tmpfs", 0, "size=512k") != 0)
+        return QStringLiteral("no tmpfs: ") + QString::fromLocal8Bit(strerror(errno));
+    return QString();
+}
+
+// Fills the file system of `dir` but for `pages` of 4 KiB.
+void fillAllBut(const QString& dir, int pages)
+{
+    struct statvfs disk { };
+    if (::statvfs(QFile::encodeName(dir).constData(), &disk) != 0)
+        throw std::runtime_error("statvfs failed");
+    const qint64 free = qint64(disk.f_bavail) * qint64(disk.f_bsize);
+    QFile filler(QDir(dir).filePath(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::WriteOnly) || filler.write(QByteArray(free - pages * 4096, '\0')) < 0
+        || !filler.flush())
+        throw std::runtime_error("cannot fill the disk");
+}
+
+} // namespace
+
+// A stale index on a real file system with room for a few pages only: the
+// repair that must grow it finds no room before it writes a page, the old
+// index stays byte for byte, and the table reads from its records; with
+// room again, the next open mends it.
+TEST(DiskFault, RepairOnANearlyFullFileSystemLeavesTheOldIndexAsItWas)
+{
+    testing_support::TempDir dir;
+    const QString disk = dir.file(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("disk")));
+    const QString report = DiskFaultChild::run([&]() -> QString {
+        if (const QString why = mountSmallDisk(disk); !why.isEmpty())
+            return QStringLiteral("skip: ") + why;
+        QDir::setCurrent(disk);
+        const QString table = QDir(disk).filePath(kTable);
+        const QString index = QDir(disk).filePath(kIndex);
+        testing_support::writeCzestotl(disk, frequencyRows(5));
+        const QByteArray stale = dbf_test::readFile(index);
+        {
+            auto file = data::DbfFile::open(table);
+            std::vector<QByteArray> more;
+            for (const QVariantList& row : frequencyRows(2000)) {
+                QByteArray r = file->blankRecord();
+                for (int f = 0; f < int(row.size()); ++f)
+                    file->setValue(r, f, row[f]);
+                more.push_back(r);
+            }
+            file->appendRecords(more);
+        }
+        dbf_test::writeFile(index, stale);
+        fillAllBut(disk, kFreePages);
+
+        const QString refused = dataset_test::failureOf([&] { data::DbfFile::open(table)->productionIndex(); });
+        const bool kept = dbf_test::readFile(index) == stale;
+        auto rows = dataset_test::reviewFrequencies(nullptr);
+        rows->open();
+        const int ordered = rows->rowCount();
+        rows.reset();
+
+        QFile::remove(QDir(disk).filePath(QStringLiteral("filler")));
+        auto file = data::DbfFile::open(table);
+        const bool agrees = file->productionIndex()->agreesWith(mdx_test::MdxTestTable::load(table).reader());
+        return QStringLiteral("%1 | %2 | %3 rows | %4 | %5 bytes more")
+            .arg(refused, kept ? QStringLiteral("kept") : QStringLiteral("changed"))
+            .arg(ordered)
+            .arg(agrees ? QStringLiteral("mended") : QStringLiteral("not mended"))
+            .arg(QFileInfo(index).size() - stale.size());
+    });
+    if (report.startsWith(QLatin1String("skip: ")))
+        GTEST_SKIP() << report.toStdString();
+    const QStringList parts = report.split(QStringLiteral(" | "));
+    ASSERT_EQ(parts.size(), 5) << report.toStdString();
+    EXPECT_EQ(parts[0],
+              QStringLiteral("Cannot write the index: %1.\nFile: CZESTOTL.MDX")
+                  .arg(QString::fromLocal8Bit(strerror(ENOSPC))));
+    EXPECT_EQ(parts[1], QStringLiteral("kept"));
+    EXPECT_EQ(parts[2], QStringLiteral("2005 rows"));
+    EXPECT_EQ(parts[3], QStringLiteral("mended"));
+    EXPECT_GT(parts[4].section(QLatin1Char(' '), 0, 0).toLongLong(), kFreePages * 4096)
+        << "the rebuilt index needs more room than the disk had";
 }

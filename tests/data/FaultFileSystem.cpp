@@ -35,7 +35,7 @@ public:
         }
         const int error = fs_.strike({FaultFileSystem::Op::Write, name_, offset, size});
         if (!error)
-            return real_->writeSome(offset, bytes, size);
+            return writeWithRoom(offset, bytes, size);
         const qint64 through = std::min(fs_.fault().written, size);
         if (through <= 0)
             return -error;
@@ -57,11 +57,39 @@ public:
         return real_->truncate(size);
     }
 
+    // All or nothing: an allocation the disk has no room for takes none.
+    int allocate(qint64 size) override
+    {
+        if (const int error = fs_.strike({FaultFileSystem::Op::Allocate, name_, 0, size}))
+            return error;
+        const qint64 growth = std::max<qint64>(0, size - this->size());
+        if (fs_.grow(growth) < growth)
+            return fs_.fault().error;
+        return real_->allocate(size);
+    }
+
     int info(data::FileInfo& out) const override { return real_->info(out); }
     int setPermissions(quint32 permissions) override { return real_->setPermissions(permissions); }
     int lock(qint64 offset, qint64 length, Lock kind) override { return real_->lock(offset, length, kind); }
 
 private:
+    qint64 size() const
+    {
+        data::FileInfo info;
+        return real_->info(info) == 0 ? info.size : 0;
+    }
+
+    // On a full disk only the part of a write that fits goes through.
+    qint64 writeWithRoom(qint64 offset, const char* bytes, qint64 size)
+    {
+        const qint64 end = std::max(this->size(), offset);
+        const qint64 growth = std::max<qint64>(0, offset + size - end);
+        const qint64 fits = size - growth + fs_.grow(growth);
+        if (fits <= 0)
+            return -fs_.fault().error;
+        return real_->writeSome(offset, bytes, fits);
+    }
+
     FaultFileSystem& fs_;
     std::unique_ptr<data::File> real_;
     QString name_;
@@ -80,6 +108,23 @@ FaultFileSystem::Fault FaultFileSystem::at(Op op, const QString& name, int nth, 
     return f;
 }
 
+FaultFileSystem::Fault FaultFileSystem::fullFrom(Op op, const QString& name, int nth, qint64 room)
+{
+    Fault f = at(op, name, nth, ENOSPC);
+    f.full = true;
+    f.room = room;
+    return f;
+}
+
+qint64 FaultFileSystem::grow(qint64 wanted)
+{
+    if (!struck_ || !fault_.full)
+        return wanted;
+    const qint64 granted = std::min(wanted, room_);
+    room_ -= granted;
+    return granted;
+}
+
 int FaultFileSystem::count(Op op, const QString& name) const
 {
     int n = 0;
@@ -94,7 +139,8 @@ int FaultFileSystem::strike(const Call& call)
     if (struck_ || !fault_.matches || !fault_.matches(call) || ++matched_ != fault_.nth)
         return 0;
     struck_ = true;
-    return fault_.error;
+    room_ = fault_.room;
+    return fault_.full ? 0 : fault_.error;
 }
 
 std::unique_ptr<data::File> FaultFileSystem::open(const QString& path, Mode mode, int& error)

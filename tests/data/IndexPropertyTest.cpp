@@ -3,7 +3,8 @@
 // the same order as over the same tables without any index, and the review's
 // frequency table the rows its records hold. The tables hold what other
 // programs leave: deleted rows, repeated and blank keys, keys written with
-// leading zeros or a plus sign, text padded with NUL bytes, Polish letters.
+// leading zeros or a plus sign or missing as shapelib writes them (asterisks),
+// text padded with NUL bytes, Polish letters.
 
 #include "data/DbfFile.h"
 #include "data/Engine.h"
@@ -91,7 +92,7 @@ private:
 
     // Writes the table with its index, deletes some rows, and rewrites some
     // fields as other programs write them: a number with leading zeros or a
-    // plus sign, text padded with NUL bytes.
+    // plus sign, or asterisks for none, text padded with NUL bytes.
     void write(const QString& path, const QString& layout, const std::vector<QVariantList>& rows,
                const QStringList& indexed)
     {
@@ -113,6 +114,8 @@ private:
             if (f.type == 'C') {
                 for (qsizetype i = text.size(); i > 0 && text[i - 1] == ' '; --i)
                     text[i - 1] = '\0';
+            } else if (pick(0, 2) == 0) {
+                text = QByteArray(f.width, '*');
             } else if (!text.trimmed().isEmpty() && text.trimmed().size() < f.width) {
                 text = ((pick(0, 1) ? QByteArray("+") : QByteArray("0")) + text.trimmed()).rightJustified(f.width, ' ');
             }

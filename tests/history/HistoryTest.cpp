@@ -21,6 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
+#include <sys/stat.h>
+
 namespace {
 
 using data::FieldKind;
@@ -263,6 +268,36 @@ TEST_F(History, ThatCannotBeWrittenLeavesTheChangeAndSaysSo)
     editFirst(QStringLiteral("ILE"), 8);
     table->post();
     EXPECT_EQ(recorded(), QStringList({who() + QStringLiteral("TABELA.DBF|1|ILE|7|8")}));
+}
+
+// A folder or a named pipe where the history should be: the change stays,
+// and the message says what is there instead of a file, at once.
+TEST_F(History, ThatIsNoFileSaysWhatIsThereAndTheChangeStays)
+{
+    const QString said = QStringLiteral("Zmiana w tabeli TABELA.DBF została zapisana, ale nie udało się jej zapisać w "
+                                        "historii zmian HISTORIA.DBF:\nCannot open the table: it is %1, not a file.\n"
+                                        "File: HISTORIA.DBF");
+    const std::pair<const char*, std::function<void()>> kinds[] = {
+        {"a folder", [&] { ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("HISTORIA.DBF"))); }},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(historyPath()).constData(), 0644), 0); }},
+    };
+    int value = 7;
+    for (const auto& [what, make] : kinds) {
+        SCOPED_TRACE(what);
+        make();
+        editFirst(QStringLiteral("ILE"), value);
+        QString failure;
+        try {
+            table->post();
+        } catch (const data::Failure& f) {
+            failure = f.message();
+        }
+        EXPECT_EQ(failure, said.arg(QString::fromLatin1(what)));
+        EXPECT_EQ(table->state(), data::DataSet::State::Browse);
+        EXPECT_EQ(rowsOfTable().value(0), QStringLiteral("Iz1|%1|96.5|rozjazd").arg(value));
+        ASSERT_TRUE(QFile::remove(historyPath()) || QDir(dir.path()).rmdir(QStringLiteral("HISTORIA.DBF")));
+        ++value;
+    }
 }
 
 TEST_F(History, OfAnotherLayoutIsNotWrittenInto)

@@ -22,6 +22,7 @@
 #include "ui/Picture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -61,6 +63,24 @@ Damage changed(const char* file, std::function<void(QByteArray&)> change)
         QByteArray bytes = dir.read(name);
         change(bytes);
         dir.write(name, bytes);
+    };
+}
+
+// `file` replaced by a named pipe without a writer, which an open for
+// reading waits on for ever, or by a folder.
+Damage namedPipe(const char* file)
+{
+    return [name = QString::fromLatin1(file)](const TempDir& dir) {
+        QFile::remove(dir.file(name));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file(name)).constData(), 0644), 0);
+    };
+}
+
+Damage folder(const char* file)
+{
+    return [name = QString::fromLatin1(file)](const TempDir& dir) {
+        QFile::remove(dir.file(name));
+        ASSERT_TRUE(QDir(dir.path()).mkdir(name));
     };
 }
 
@@ -153,12 +173,6 @@ QString failureBox(const QString& message)
     return QGuiApplication::applicationDisplayName() + QStringLiteral(": ") + message;
 }
 
-int rowsOf(QWidget* window, const char* dataSet)
-{
-    auto* table = window->findChild<data::Table*>(QString::fromLatin1(dataSet));
-    return table ? table->rowCount() : -1;
-}
-
 QString reviewedSection(app::Shell& shell)
 {
     return shell.reviewWindow()->findChild<QLabel*>(QStringLiteral("DBText1"))->text();
@@ -201,15 +215,59 @@ void runCase(const HostileCase& c)
 TEST(HostileFile, EachGivesItsMessageAndNothingIsReadOrAllocatedBeyondTheFile)
 {
     const HostileCase cases[] = {
-        // The count is capped at the records the file holds: the program
-        // starts, and the sections there are load and list.
-        {"a table claiming a billion records", changed("ODCINKI.DBF", [](QByteArray& b) { putLe32(b, 4, 1000000000); }),
-         QString(),
+        // A count beyond the records the file holds is a file cut short:
+        // refused, never read as fewer records.
+        {"a table claiming a billion records",
+         changed("ODCINKI.DBF", [](QByteArray& b) { putLe32(b, 4, 1000000000); }),
+         applicationError("EDBEngineError: The table file is cut short: the header gives 1000000000 records, the file "
+                          "holds 2.\nFile: ODCINKI.DBF."),
+         {}},
+        {"the shipped section table cut by 100 bytes",
+         [](const TempDir& dir) {
+             QFile shipped(QStringLiteral(OBW_SOURCE_DIR "/station/ODCINKI.DBF"));
+             ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+             dir.write(QStringLiteral("ODCINKI.DBF"), shipped.readAll().chopped(100));
+         },
+         applicationError("EDBEngineError: The table file is cut short: the header gives 23 records, the file holds "
+                          "22 and part of one.\nFile: ODCINKI.DBF."),
+         {}},
+        // What is no file is said so at once, whatever kind of file should
+        // be there; nothing waits on a named pipe.
+        {"a module table that is a named pipe",
+         namedPipe("MER.DBF"),
+         applicationError("EDBEngineError: Cannot open the table: it is a named pipe, not a file.\nFile: MER.DBF."),
+         {}},
+        {"a section table that is a folder",
+         folder("ODCINKI.DBF"),
+         applicationError("EDBEngineError: Cannot open the table: it is a folder, not a file.\nFile: ODCINKI.DBF."),
+         {}},
+        // An index that cannot be read: the rows come from the records.
+        {"a frequency index that is a named pipe", namedPipe("CZESTOTL.MDX"), QString(),
          [](app::Shell& shell) {
-             EXPECT_EQ(rowsOf(shell.sectionEntryWindow(), "Table1"), 2);
              QTest::mouseClick(shell.planWindow()->marker(1), Qt::LeftButton, {}, QPoint(5, 5));
              EXPECT_EQ(reviewedSection(shell), QStringLiteral("ITA"));
-             EXPECT_TRUE(shell.reviewWindow()->isVisible());
+             auto* frequencies = shell.reviewWindow()->findChild<data::Table*>(QStringLiteral("Table2"));
+             ASSERT_NE(frequencies, nullptr);
+             EXPECT_EQ(frequencies->fieldByName(QStringLiteral("NR"))->asInteger(), 3);
+         }},
+        {"a plan picture that is a named pipe", namedPipe("kzn1.bmp"),
+         failureBox(QStringLiteral("Cannot open file kzn1.bmp: it is a named pipe, not a file.")),
+         [](app::Shell& shell) {
+             EXPECT_TRUE(shell.planWindow()->kzn1Picture()->image().isNull());
+             EXPECT_TRUE(shell.planWindow()->marker(1)->isVisible());
+         }},
+        {"a plan picture that is a device",
+         [](const TempDir& dir) {
+             QFile::remove(dir.file(QStringLiteral("kzn.bmp")));
+             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.file(QStringLiteral("kzn.bmp"))));
+         },
+         failureBox(QStringLiteral("Cannot open file kzn.bmp: it is a device, not a file.")),
+         [](app::Shell& shell) { EXPECT_TRUE(shell.planWindow()->kznPicture()->image().isNull()); }},
+        {"a contents page that is a named pipe", namedPipe("Spis.Txt"),
+         failureBox(QStringLiteral("Cannot open file Spis.Txt: it is a named pipe, not a file.")),
+         [](app::Shell& shell) {
+             auto* memo = shell.descriptionsWindow()->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+             EXPECT_TRUE(memo->toPlainText().isEmpty());
          }},
         {"a zero-length table",
          [](const TempDir& dir) { dir.write(QStringLiteral("ODCINKI.DBF"), QByteArray()); },

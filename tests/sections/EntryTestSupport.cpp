@@ -90,13 +90,13 @@ QString withoutTrailingSpace(QString text)
 
 } // namespace
 
-QStringList rowsByDbfread(const QString& path, const std::vector<Column>& columns)
+QStringList rowsByDbfread(const QString& path, const std::vector<Column>& columns, const QString& encoding)
 {
     QStringList names;
     for (const Column& c : columns)
         names << QString::fromLatin1(c.name);
     QStringList rows;
-    for (const testing_support::DbfreadRecord& r : testing_support::dbfreadRecords(path, names)) {
+    for (const testing_support::DbfreadRecord& r : testing_support::dbfreadRecords(path, names, encoding)) {
         if (r.deleted)
             continue;
         QStringList values;

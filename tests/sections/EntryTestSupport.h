@@ -29,10 +29,11 @@ struct Column {
 
 // Every row of a table file as "value|value|...", the columns in the order
 // given: once read by a fresh data set of this program, once by
-// python3-dbfread in a child process. Numbers are whole or in their shortest
-// form, blanks empty.
+// python3-dbfread in a child process (in the Python codec `encoding`, or
+// the one the table's language driver names). Numbers are whole or in their
+// shortest form, blanks empty.
 QStringList rowsByDataSet(const QString& path, const std::vector<Column>& columns);
-QStringList rowsByDbfread(const QString& path, const std::vector<Column>& columns);
+QStringList rowsByDbfread(const QString& path, const std::vector<Column>& columns, const QString& encoding = QString());
 
 // Clicks a widget as a person would and lets the events run.
 void click(QWidget* widget);

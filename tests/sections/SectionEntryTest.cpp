@@ -4,6 +4,7 @@
 #include "plan/PlanWindow.h"
 #include "sections/SectionEntryWindow.h"
 #include "tests/sections/EntryTestSupport.h"
+#include "tests/shared/WorkerProcess.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Station.h"
 #include "tests/support/Tables.h"
@@ -21,6 +22,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -496,14 +499,53 @@ TEST_F(SectionEntry, RowEditedElsewhereIsRefusedUntilPostedThere)
     EXPECT_EQ(box("EditUWAGI")->text(), rows[0][column("UWAGI")].toString()) << "the row stays as it was";
 
     other.table.post();
+    QTest::keyClick(box("EditUWAGI"), Qt::Key_End);
     QTest::keyClick(box("EditUWAGI"), Qt::Key_X);
     EXPECT_EQ(state(), data::DataSet::State::Edit);
-    EXPECT_EQ(box("EditUWAGI")->text(), QStringLiteral("tam"))
-        << "the edit starts from the row on disk, the key unapplied";
+    EXPECT_EQ(box("EditUWAGI")->text(), QStringLiteral("tamx"))
+        << "the edit starts from the row on disk, and the key goes into it";
     type("EditUWAGI", QStringLiteral("tu"));
     EXPECT_TRUE(press(Nav::Post).empty());
     rows[0][column("UWAGI")] = QStringLiteral("tu");
     expectFileHolds(expectedFile());
+}
+
+// Another program posts a change to the row the box shows: the first key
+// typed then starts the edit, which shows the new text, and goes into it
+// where the cursor or the selection stood; none is lost.
+TEST_F(SectionEntry, FirstKeyAfterAnotherProgramsChangeGoesIntoTheNewText)
+{
+    ASSERT_EQ(unlock().size(), 1u);
+    shared_test::WorkerProcess other(dir.path(), QStringLiteral("B"));
+    ASSERT_EQ(other.call(QStringLiteral("open ODCINKI.DBF")), QStringLiteral("ok"));
+    struct Case {
+        const char* name;
+        std::function<void(ui::DbEdit*)> place; // the cursor or selection, before the change
+        const char* posted;                     // the other program's text
+        const char* shown;                      // the box after one key
+    };
+    const Case cases[] = {
+        {"cursor at the end", [](ui::DbEdit* b) { QTest::keyClick(b, Qt::Key_End); }, "z drugiego", "z drugiegox"},
+        {"all selected", [](ui::DbEdit* b) { QTest::keyClick(b, Qt::Key_A, Qt::ControlModifier); }, "inny tekst", "x"},
+        {"cursor at the start", [](ui::DbEdit* b) { QTest::keyClick(b, Qt::Key_Home); }, "trzeci", "xtrzeci"},
+        {"cursor inside", [](ui::DbEdit* b) { b->setCursorPosition(2); }, "czwarty", "czxwarty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::DbEdit* uwagi = box("EditUWAGI");
+        click(uwagi);
+        c.place(uwagi);
+        for (const QString& command :
+             {QStringLiteral("row 0"), QStringLiteral("edit"),
+              QStringLiteral("set UWAGI %1").arg(QString::fromUtf8(c.posted)), QStringLiteral("post")})
+            ASSERT_EQ(other.call(command), QStringLiteral("ok")) << command.toStdString();
+        QTest::keyClick(uwagi, Qt::Key_X);
+        EXPECT_EQ(state(), data::DataSet::State::Edit);
+        EXPECT_EQ(uwagi->text(), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(press(Nav::Post).empty());
+        EXPECT_EQ(entry_test::rowsByDataSet(path(), {{"UWAGI", FieldKind::Text, 50}}).value(0),
+                  QString::fromUtf8(c.shown));
+    }
 }
 
 // A hidden window keeps its edit but lets others at the row; its post then

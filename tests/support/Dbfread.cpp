@@ -8,11 +8,14 @@ namespace testing_support {
 
 namespace {
 
-std::vector<std::vector<DbfreadRecord>> peerRecords(const QStringList& paths, const QStringList& fields)
+std::vector<std::vector<DbfreadRecord>> peerRecords(const QStringList& paths, const QStringList& fields,
+                                                    const QString& encoding)
 {
     QStringList args{QStringLiteral(OBW_SOURCE_DIR "/tests/data/peers/dbfread_peer.py")};
     if (!fields.isEmpty())
         args << QStringLiteral("--fields") << fields.join(QLatin1Char(','));
+    if (!encoding.isEmpty())
+        args << QStringLiteral("--encoding") << encoding;
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), args + paths);
     const bool finished = python.waitForFinished(60000);
@@ -44,14 +47,14 @@ std::vector<std::vector<DbfreadRecord>> peerRecords(const QStringList& paths, co
 
 } // namespace
 
-std::vector<DbfreadRecord> dbfreadRecords(const QString& path, const QStringList& fields)
+std::vector<DbfreadRecord> dbfreadRecords(const QString& path, const QStringList& fields, const QString& encoding)
 {
-    return peerRecords({path}, fields).front();
+    return peerRecords({path}, fields, encoding).front();
 }
 
-std::vector<std::vector<DbfreadRecord>> dbfreadRecords(const QStringList& paths)
+std::vector<std::vector<DbfreadRecord>> dbfreadRecords(const QStringList& paths, const QString& encoding)
 {
-    return peerRecords(paths, {});
+    return peerRecords(paths, {}, encoding);
 }
 
 } // namespace testing_support

@@ -16,11 +16,12 @@ struct DbfreadRecord {
 
 // The records of the table at `path` as the peer
 // tests/data/peers/dbfread_peer.py reads them in a child process, in the
-// code page the table's language-driver byte names: the live ones, then the
-// deleted ones. All fields, or those `fields` names, in that order. A peer
-// that fails fails the test.
-std::vector<DbfreadRecord> dbfreadRecords(const QString& path, const QStringList& fields = {});
+// code page the table's language-driver byte names, or in the Python codec
+// `encoding` ("cp1250"): the live ones, then the deleted ones. All fields,
+// or those `fields` names, in that order. A peer that fails fails the test.
+std::vector<DbfreadRecord> dbfreadRecords(const QString& path, const QStringList& fields = {},
+                                          const QString& encoding = QString());
 // As above, for each table of `paths` in that order, in one child process.
-std::vector<std::vector<DbfreadRecord>> dbfreadRecords(const QStringList& paths);
+std::vector<std::vector<DbfreadRecord>> dbfreadRecords(const QStringList& paths, const QString& encoding = QString());
 
 } // namespace testing_support

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -55,13 +56,35 @@ TEST_F(PageFileTest, FindsThePageWhateverTheLetterCase)
 TEST_F(PageFileTest, MissingPageOrDirectoryGivesNothingAndNoFailure)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("U3.txt")));
-    ASSERT_EQ(mkfifo(QFile::encodeName(dir.file(QStringLiteral("U8.txt"))).constData(), 0644), 0);
     dir.write(QStringLiteral("U4.txt"), "");
     EXPECT_TRUE(load(QStringLiteral("U2.txt")).isEmpty());
     EXPECT_TRUE(load(QStringLiteral("U3.txt")).isEmpty());
     EXPECT_TRUE(load(QStringLiteral("u3.TXT")).isEmpty());
     EXPECT_TRUE(load(QStringLiteral("U4.txt")).isEmpty());
-    EXPECT_TRUE(load(QStringLiteral("U8.txt")).isEmpty()) << "a pipe with no writer reads as an empty page";
+}
+
+// A named pipe (with or without a writer) or a device named like a page is
+// refused at once, naming the file and what it is; nothing is read from it.
+TEST_F(PageFileTest, PipeOrDeviceNamedLikeAPageIsRefusedWithoutWaiting)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.file(QStringLiteral("U8.txt"))).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.file(QStringLiteral("u9.TXT"))));
+    QStringList lines;
+    data::Failure failure = failedLoad(QStringLiteral("U8.txt"), lines);
+    EXPECT_EQ(failure.kind(), QStringLiteral("EInOutError"));
+    EXPECT_EQ(failure.message(), QStringLiteral("Cannot open file U8.txt: it is a named pipe, not a file"));
+
+    // A writer that holds the pipe open and writes a page into it.
+    const int writer = ::open(QFile::encodeName(dir.file(QStringLiteral("U8.txt"))).constData(), O_RDWR);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "strona\r\n", 8), 8);
+    failure = failedLoad(QStringLiteral("U8.txt"), lines);
+    ::close(writer);
+    EXPECT_EQ(failure.message(), QStringLiteral("Cannot open file U8.txt: it is a named pipe, not a file"));
+
+    failure = failedLoad(QStringLiteral("U9.txt"), lines);
+    EXPECT_EQ(failure.message(), QStringLiteral("Cannot open file u9.TXT: it is a device, not a file"));
+    EXPECT_TRUE(lines.isEmpty());
 }
 
 TEST_F(PageFileTest, ReadFailureRaisesInOutErrorAndClosesTheFile)
@@ -76,7 +99,7 @@ TEST_F(PageFileTest, ReadFailureRaisesInOutErrorAndClosesTheFile)
     EXPECT_EQ(openDescriptorsOf(QStringLiteral("/proc/self/mem")), 0);
 }
 
-TEST_F(PageFileTest, OpenFailureRaisesInOutError)
+TEST_F(PageFileTest, SocketNamedLikeAPageIsRefused)
 {
     // A socket named like a page exists, is no directory, and cannot be opened.
     const QByteArray path = QFile::encodeName(dir.file(QStringLiteral("U6.txt")));
@@ -91,7 +114,7 @@ TEST_F(PageFileTest, OpenFailureRaisesInOutError)
     const data::Failure failure = failedLoad(QStringLiteral("U6.txt"), lines);
     ::close(sock);
     EXPECT_EQ(failure.kind(), QStringLiteral("EInOutError"));
-    EXPECT_EQ(failure.message(), QStringLiteral("I/O error 21"));
+    EXPECT_EQ(failure.message(), QStringLiteral("Cannot open file U6.txt: it is a socket, not a file"));
     EXPECT_TRUE(lines.isEmpty());
 }
 

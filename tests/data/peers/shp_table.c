@@ -1,7 +1,8 @@
 /* shapelib as a writing peer of the table tests:
  *     shp_table <rows file> <table>
  * The rows file is as for tdbf_table.pas. Text goes in as its bytes; a blank
- * number is written as shapelib's NULL. The language byte is Windows-1250. */
+ * number is written as shapelib's NULL, asterisks filling the field. The
+ * language byte is shapelib's own, 0x57 ("ANSI"). */
 #include <shapefil.h>
 
 #include <stdio.h>
@@ -31,7 +32,7 @@ int main(int argc, char** argv)
         return 2;
     }
     FILE* in = fopen(argv[1], "rb");
-    DBFHandle table = in ? DBFCreateEx(argv[2], "LDID/200") : NULL;
+    DBFHandle table = in ? DBFCreate(argv[2]) : NULL;
     if (!table) {
         perror(argv[1]);
         return 1;
