@@ -65,11 +65,11 @@ private:
     void append(int count);
     void edits(int count);
     [[noreturn]] void churn(int first, unsigned seed);
-    ByteLock& byteLock();
+    shared_test::ByteLock& byteLock();
 
     QString tag_;
     std::unique_ptr<data::Table> table_;
-    std::unique_ptr<ByteLock> byteLock_;
+    std::unique_ptr<shared_test::ByteLock> byteLock_;
     bool history_ = false;
 };
 
@@ -92,7 +92,7 @@ void TableWorker::open(const QString& name, const QString& indexField)
         history::ChangeHistory::watch(*table_);
     table_->open();
     byteLock_.reset();
-    byteLock_ = std::make_unique<ByteLock>(data::resolveFileName(name));
+    byteLock_ = std::make_unique<shared_test::ByteLock>(data::resolveFileName(name));
 }
 
 void TableWorker::setRow(const QVariantList& row)
@@ -157,7 +157,7 @@ void TableWorker::churn(int first, unsigned seed)
     }
 }
 
-ByteLock& TableWorker::byteLock()
+shared_test::ByteLock& TableWorker::byteLock()
 {
     if (!byteLock_)
         throw data::Failure(data::Failure::Code::Refused, QStringLiteral("worker"), QStringLiteral("no table is open"));
