@@ -73,7 +73,7 @@ void SectionEntryWindow::buildDataSet()
     sectionTable->setTableName(QStringLiteral("odcinki.dbf"));
     sectionTable->setReadOnly(true);
     declareSectionEntryFields(*sectionTable);
-    history::ChangeHistory::watch(*sectionTable);
+    history::ChangeHistory::watch(*sectionTable, sectionKeyFields());
     sectionSource = new data::DataSource(this);
     sectionSource->setObjectName(QStringLiteral("DataSource1"));
     sectionSource->setDataSet(sectionTable);
