@@ -2,7 +2,9 @@
 
 namespace texts {
 
-PageMemo::PageMemo(QWidget* parent) : QPlainTextEdit(parent) { }
+PageMemo::PageMemo(QWidget* parent) : QPlainTextEdit(parent)
+{
+}
 
 void PageMemo::leaveRoomBelow(int height)
 {
