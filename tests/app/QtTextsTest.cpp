@@ -79,7 +79,9 @@ TEST_F(PolishQtTexts, TheFileChooserOfSaveAsPdfIsPolish)
     QString lookIn, fileName, fileType;
     QStringList buttons;
     const auto seen = withModals(
-        [&] { chooseMenu(w, {QStringLiteral("Tablice"), QStringLiteral("Zapisz jako PDF...")}); },
+        [&] {
+            chooseMenu(w, {QStringLiteral("Tablice"), QStringLiteral("Zapisz jako PDF...")});
+        },
         [&](QWidget* modal) {
             lookIn = modal->findChild<QLabel*>(QStringLiteral("lookInLabel"))->text();
             fileName = modal->findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text();
@@ -108,8 +110,9 @@ TEST_F(PolishQtTexts, ThePrintDialogIsPolish)
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].objectName, QStringLiteral("printDialog"));
     EXPECT_EQ(seen[0].title, QStringLiteral("Drukowanie"));
-    EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Właściwości"), QStringLiteral("Wy&drukuj"),
-                                    QStringLiteral("Anuluj"), QStringLiteral("&Opcje >>")}));
+    EXPECT_EQ(buttons,
+              (QStringList{QStringLiteral("&Właściwości"), QStringLiteral("Wy&drukuj"), QStringLiteral("Anuluj"),
+                           QStringLiteral("&Opcje >>")}));
 }
 
 TEST_F(PolishQtTexts, AMemosRightClickMenuIsPolishAndTheProgramsItemsStay)
@@ -122,11 +125,12 @@ TEST_F(PolishQtTexts, AMemosRightClickMenuIsPolishAndTheProgramsItemsStay)
     QStringList captions;
     for (const QString& item : menu)
         captions << item.section(QLatin1Char('\t'), 0, 0);
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("&Cofnij"), QStringLiteral("&Przywróć"), QStringLiteral("-"),
-                                     QStringLiteral("W&ytnij"), QStringLiteral("S&kopiuj"), QStringLiteral("&Wklej"),
-                                     QStringLiteral("Usuń"), QStringLiteral("-"), QStringLiteral("Zaznacz wszystko"),
-                                     QStringLiteral("-"), QStringLiteral("Szukaj..."), QStringLiteral("Drukuj..."),
-                                     QStringLiteral("Zapisz jako PDF...")}))
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("&Cofnij"), QStringLiteral("&Przywróć"), QStringLiteral("-"),
+                           QStringLiteral("W&ytnij"), QStringLiteral("S&kopiuj"), QStringLiteral("&Wklej"),
+                           QStringLiteral("Usuń"), QStringLiteral("-"), QStringLiteral("Zaznacz wszystko"),
+                           QStringLiteral("-"), QStringLiteral("Szukaj..."), QStringLiteral("Drukuj..."),
+                           QStringLiteral("Zapisz jako PDF...")}))
         << menu.join(QLatin1Char('|')).toStdString();
 }
 
@@ -137,24 +141,30 @@ TEST_F(PolishQtTexts, TheDesignsTextsStayAsTheyWere)
     chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("Przegląd odc.")});
     sections::SectionEntryWindow* w = shell->sectionEntryWindow();
     QStringList prompt;
-    auto seen = withModals([&] { chooseMenu(w, {QStringLiteral("Dla programisty"), QStringLiteral("Wpis")}); },
-                           [&](QWidget* modal) {
-                               if (qobject_cast<QMessageBox*>(modal)) {
-                                   prompt << buttonTexts(modal);
-                                   testing_support::answerDefault(modal);
-                                   return;
-                               }
-                               prompt << modal->findChild<QLabel*>(QStringLiteral("Label1"))->text()
-                                      << buttonTexts(modal);
-                               entry_test::typeCode(QStringLiteral("zle"))(modal);
-                           });
+    auto seen = withModals(
+        [&] {
+            chooseMenu(w, {QStringLiteral("Dla programisty"), QStringLiteral("Wpis")});
+        },
+        [&](QWidget* modal) {
+            if (qobject_cast<QMessageBox*>(modal)) {
+                prompt << buttonTexts(modal);
+                testing_support::answerDefault(modal);
+                return;
+            }
+            prompt << modal->findChild<QLabel*>(QStringLiteral("Label1"))->text() << buttonTexts(modal);
+            entry_test::typeCode(QStringLiteral("zle"))(modal);
+        });
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].title, QStringLiteral("GDZIE  SIĘ  PCHASZ"));
-    EXPECT_EQ(prompt, (QStringList{QStringLiteral("Enter password:"), QStringLiteral("OK"), QStringLiteral("Cancel"),
-                                   QStringLiteral("OK")}));
+    EXPECT_EQ(prompt,
+              (QStringList{QStringLiteral("Enter password:"), QStringLiteral("OK"), QStringLiteral("Cancel"),
+                           QStringLiteral("OK")}));
 
-    withModals([&] { chooseMenu(w, {QStringLiteral("Dla programisty"), QStringLiteral("Wpis")}); },
-               entry_test::typeCode(QStringLiteral("mewakul")));
+    withModals(
+        [&] {
+            chooseMenu(w, {QStringLiteral("Dla programisty"), QStringLiteral("Wpis")});
+        },
+        entry_test::typeCode(QStringLiteral("mewakul")));
     QStringList question;
     auto* remove = w->findChild<ui::DbNavigator*>(QStringLiteral("DBNavigator"))->button(ui::NavigatorButton::Delete);
     seen = withModals([&] { QTest::mouseClick(remove, Qt::LeftButton); },
