@@ -147,13 +147,14 @@ void Shell::showSectionOfPlan(const QString& section)
 
 void Shell::sectionLock()
 {
-    if (sections::AccessLock::open(*accessCodeDialog_, sections::AccessLock::sectionTableCode))
+    if (sections::AccessLock::open(*accessCodeDialog_, sections::AccessLock::sectionTableCode,
+                                   sectionEntryWindow_.get()))
         sectionEntryWindow_->unlock();
 }
 
 void Shell::programmerLock()
 {
-    if (sections::AccessLock::open(*accessCodeDialog_, sections::AccessLock::programmerCode))
+    if (sections::AccessLock::open(*accessCodeDialog_, sections::AccessLock::programmerCode, finderWindow_.get()))
         ui::showForm(programmerEntryWindow_.get());
 }
 
