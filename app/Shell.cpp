@@ -4,6 +4,7 @@
 #include "app/FontSubstitutes.h"
 #include "app/Guard.h"
 #include "app/MainIcon.h"
+#include "app/QtTexts.h"
 #include "data/Failure.h"
 #include "eot/FinderWindow.h"
 #include "plan/PlanWindow.h"
@@ -52,6 +53,8 @@ Shell::Shell()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtSettings_.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qtSettings_.path());
     Guard::install();
+    if (QtTexts::load(qtTexts_))
+        QCoreApplication::installTranslator(&qtTexts_);
     QApplication::setWindowIcon(MainIcon::icon());
     FontSubstitutes::install();
     planWindow_ = create<plan::PlanWindow>([](plan::PlanWindow& w) { w.onCreate(); });
@@ -144,13 +147,14 @@ void Shell::showSectionOfPlan(const QString& section)
 
 void Shell::sectionLock()
 {
-    if (sections::AccessLock::open(*accessCodeDialog_, sections::AccessLock::sectionTableCode))
+    if (sections::AccessLock::open(*accessCodeDialog_, sections::AccessLock::sectionTableCode,
+                                   sectionEntryWindow_.get()))
         sectionEntryWindow_->unlock();
 }
 
 void Shell::programmerLock()
 {
-    if (sections::AccessLock::open(*accessCodeDialog_, sections::AccessLock::programmerCode))
+    if (sections::AccessLock::open(*accessCodeDialog_, sections::AccessLock::programmerCode, finderWindow_.get()))
         ui::showForm(programmerEntryWindow_.get());
 }
 

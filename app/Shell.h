@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <memory>
 #include <vector>
@@ -63,6 +64,8 @@ private:
     // Qt's own dialogs (the file chooser) keep their state in a settings
     // file; the program keeps none, so theirs lives only as long as the run.
     QTemporaryDir qtSettings_;
+    // Qt's own texts in Polish, for as long as the windows live.
+    QTranslator qtTexts_;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void wire();

@@ -54,23 +54,42 @@ std::optional<std::vector<history::HistoryRow>> HistoryListing::read(const QStri
 
 QString HistoryListing::line(const history::HistoryRow& row)
 {
-    return QStringLiteral("%1 %2@%3 %4 rekord %5 pole %6: %7 → %8")
-        .arg(row.when, row.user, row.host, row.table)
-        .arg(row.record)
-        .arg(row.field, Vocabulary::quoted(row.before), Vocabulary::quoted(row.after));
+    using Kind = history::HistoryRow::Kind;
+    const QString head =
+        QStringLiteral("%1 %2@%3 %4 rekord %5").arg(row.when, row.user, row.host, row.table).arg(row.record);
+    switch (row.kind()) {
+    case Kind::Insert: return head + QStringLiteral(": dodano rekord ") + history::HistoryRow::keyText(row.keyValues());
+    case Kind::Delete:
+        return head + QStringLiteral(": usunięto rekord ") + history::HistoryRow::keyText(row.keyValues());
+    case Kind::Edit: break;
+    }
+    return head
+        + QStringLiteral(" pole %1: %2 → %3")
+              .arg(row.field, Vocabulary::quoted(row.before), Vocabulary::quoted(row.after));
 }
 
 QJsonObject HistoryListing::json(const history::HistoryRow& row)
 {
+    using Kind = history::HistoryRow::Kind;
     QJsonObject o;
     o.insert(QStringLiteral("when"), row.when);
     o.insert(QStringLiteral("user"), row.user);
     o.insert(QStringLiteral("host"), row.host);
     o.insert(QStringLiteral("table"), row.table);
     o.insert(QStringLiteral("record"), row.record);
-    o.insert(QStringLiteral("field"), row.field);
-    o.insert(QStringLiteral("before"), row.before);
-    o.insert(QStringLiteral("after"), row.after);
+    if (row.kind() == Kind::Edit) {
+        o.insert(QStringLiteral("change"), QStringLiteral("edit"));
+        o.insert(QStringLiteral("field"), row.field);
+        o.insert(QStringLiteral("before"), row.before);
+        o.insert(QStringLiteral("after"), row.after);
+        return o;
+    }
+    o.insert(QStringLiteral("change"),
+             row.kind() == Kind::Insert ? QStringLiteral("insert") : QStringLiteral("delete"));
+    QJsonObject key;
+    for (const auto& [field, value] : row.keyValues())
+        key.insert(field, value);
+    o.insert(QStringLiteral("key"), key);
     return o;
 }
 

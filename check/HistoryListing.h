@@ -20,8 +20,11 @@ public:
     // when the folder has no history.
     static std::optional<std::vector<history::HistoryRow>> read(const QString& dir);
 
-    // "2025-03-01T10:15:00+01:00 jan@stacja1 ODCINKI.DBF rekord 5 pole CZEST: „15” → „18”"
+    // "2025-03-01T10:15:00+01:00 jan@stacja1 ODCINKI.DBF rekord 5 pole CZEST: „15” → „18”",
+    // "… ODCINKI.DBF rekord 33: dodano rekord ODCINEK „ITR”", "…: usunięto rekord …".
     static QString line(const history::HistoryRow& row);
+    // "change" is "edit" (with "field", "before", "after"), "insert" or
+    // "delete" (with "key", the record's key values by field).
     static QJsonObject json(const history::HistoryRow& row);
 };
 

@@ -1,6 +1,7 @@
 #include "check/IndexCheck.h"
 
 #include "check/StationReader.h"
+#include "check/Vocabulary.h"
 #include "data/DbfFile.h"
 #include "data/Failure.h"
 #include "data/FileLookup.h"
@@ -35,8 +36,8 @@ void checkIndex(const QString& dir, const Indexed& t, std::vector<Finding>& out)
     const std::shared_ptr<data::DbfFile> file = data::DbfFile::open(tablePath);
     if (!file->hasProductionIndex()) {
         if (t.requiredField)
-            out.push_back(
-                Finding::error(table, 0, QString(), QStringLiteral("program nie otworzy tej tabeli: ") + noIndex));
+            out.push_back(Finding::error(
+                table, 0, QString(), Vocabulary::quoting(QStringLiteral("program nie otworzy tej tabeli"), noIndex)));
         return;
     }
     const QString mdxPath =
@@ -45,13 +46,15 @@ void checkIndex(const QString& dir, const Indexed& t, std::vector<Finding>& out)
     const std::unique_ptr<data::MdxIndex> index = data::MdxIndex::open(mdxPath, file->fields());
     if (t.requiredField && index->tagForField(required) < 0)
         out.push_back(
-            Finding::error(mdx, 0, QString(), QStringLiteral("program nie otworzy tabeli %1: ").arg(table) + noIndex));
+            Finding::error(mdx, 0, QString(),
+                           Vocabulary::quoting(QStringLiteral("program nie otworzy tabeli %1").arg(table), noIndex)));
     // A folder the checking user cannot write makes every index refuse
     // writes; that says nothing of the index itself.
     const QString refusal = index->writeRefusal();
     if (!refusal.isEmpty() && QFileInfo(mdxPath).isWritable())
-        out.push_back(Finding::error(mdx, 0, QString(),
-                                     QStringLiteral("program nie zapisze zmian tabeli %1: ").arg(table) + refusal));
+        out.push_back(Finding::error(
+            mdx, 0, QString(),
+            Vocabulary::quoting(QStringLiteral("program nie zapisze zmian tabeli %1").arg(table), refusal)));
     std::optional<data::DbfFile::Scanner> scan;
     const bool agrees = index->agreesWith([&]() -> const char* {
         if (!scan)
@@ -79,8 +82,9 @@ std::vector<Finding> IndexCheck::check(const QString& dir, const StationRows& ro
             checkIndex(dir, t, out);
         } catch (const data::Failure& f) {
             const QString base = QFileInfo(QString::fromLatin1(t.table)).completeBaseName() + QStringLiteral(".MDX");
-            out.push_back(Finding::error(StationReader::shownName(dir, base), 0, QString(),
-                                         QStringLiteral("indeksu nie można odczytać: ") + f.message()));
+            out.push_back(
+                Finding::error(StationReader::shownName(dir, base), 0, QString(),
+                               Vocabulary::quoting(QStringLiteral("indeksu nie można odczytać"), f.message())));
         }
     }
     return out;

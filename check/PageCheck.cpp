@@ -1,5 +1,6 @@
 #include "check/PageCheck.h"
 
+#include "check/Vocabulary.h"
 #include "data/Failure.h"
 #include "data/FileLookup.h"
 #include "texts/PageFile.h"
@@ -26,7 +27,8 @@ void checkPage(const QString& dir, const QString& name, const QString& whereShow
     try {
         texts::PageFile::load(QDir(dir).filePath(name), [](const QStringList&) {});
     } catch (const data::Failure& f) {
-        out.push_back(Finding::error(name, 0, QString(), QStringLiteral("strony nie można odczytać: ") + f.message()));
+        out.push_back(Finding::error(name, 0, QString(),
+                                     Vocabulary::quoting(QStringLiteral("strony nie można odczytać"), f.message())));
     }
 }
 

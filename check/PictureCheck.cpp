@@ -1,5 +1,6 @@
 #include "check/PictureCheck.h"
 
+#include "check/Vocabulary.h"
 #include "data/Failure.h"
 #include "plan/PlanPictures.h"
 #include "ui/BitmapFile.h"
@@ -14,11 +15,11 @@ std::vector<Finding> PictureCheck::check(const QString& dir)
         try {
             ui::BitmapFile::read(file, dir);
         } catch (const data::Failure& f) {
-            out.push_back(
-                Finding::error(file, 0, QString(),
-                               QStringLiteral("planu „%1” nie można wczytać, plan pokaże znaczniki bez obrazu: ")
-                                       .arg(QString::fromLatin1(p.plan))
-                                   + f.message()));
+            out.push_back(Finding::error(
+                file, 0, QString(),
+                Vocabulary::quoting(QStringLiteral("planu „%1” nie można wczytać, plan pokaże znaczniki bez obrazu")
+                                        .arg(QString::fromLatin1(p.plan)),
+                                    f.message())));
         }
     }
     return out;

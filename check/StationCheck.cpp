@@ -11,6 +11,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <tuple>
 
 namespace check {
 
@@ -46,7 +50,40 @@ std::vector<Finding> StationCheck::run(const QString& dir)
     add(out, MarkerRules::check(rows));
     add(out, PictureCheck::check(dir));
     add(out, PageCheck::check(dir));
+    // The tables in the order the program opens them, each with its index;
+    // the pictures and pages come after them as the checks walk them.
+    QStringList files;
+    for (const QString& table : {rows.sectionsFile, rows.frequenciesFile, rows.modulesFile})
+        files << table << StationReader::shownName(dir, QFileInfo(table).completeBaseName() + QStringLiteral(".MDX"));
+    inFileOrder(out, files);
     return out;
+}
+
+void StationCheck::inFileOrder(std::vector<Finding>& findings, const QStringList& files)
+{
+    QHash<QString, qsizetype> rankOf;
+    for (const QString& file : files)
+        rankOf.insert(file.toUpper(), rankOf.size());
+    struct Place {
+        qsizetype file;
+        qint64 record;
+        size_t made;
+    };
+    std::vector<Place> places;
+    places.reserve(findings.size());
+    for (size_t i = 0; i < findings.size(); ++i) {
+        const QString file = findings[i].file.toUpper();
+        const qsizetype rank = rankOf.contains(file) ? rankOf.value(file) : rankOf.insert(file, rankOf.size()).value();
+        places.push_back({rank, findings[i].record, i});
+    }
+    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return std::tie(a.file, a.record, a.made) < std::tie(b.file, b.record, b.made);
+    });
+    std::vector<Finding> ordered;
+    ordered.reserve(findings.size());
+    for (const Place& p : places)
+        ordered.push_back(std::move(findings[p.made]));
+    findings = std::move(ordered);
 }
 
 } // namespace check

@@ -177,8 +177,8 @@ bool readTable(const QString& dir, const QString& programName, const QString& sh
         }
     } catch (const data::Failure& f) {
         rows.clear();
-        findings.push_back(
-            Finding::error(shown, 0, QString(), QStringLiteral("program nie otworzy tej tabeli: ") + f.message()));
+        findings.push_back(Finding::error(
+            shown, 0, QString(), Vocabulary::quoting(QStringLiteral("program nie otworzy tej tabeli"), f.message())));
         return false;
     }
     return true;

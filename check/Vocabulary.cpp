@@ -67,6 +67,11 @@ QString Vocabulary::quoted(const QString& text)
     return QStringLiteral("„") + text + QStringLiteral("”");
 }
 
+QString Vocabulary::quoting(const QString& words, const QString& message)
+{
+    return words + QStringLiteral(": ") + message;
+}
+
 QString Vocabulary::number(double value)
 {
     if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)

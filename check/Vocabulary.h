@@ -29,6 +29,10 @@ public:
 
     // A text between Polish quotation marks.
     static QString quoted(const QString& text);
+    // A finding that quotes a message of the data layer (or one the program
+    // would show): the check's own Polish words first, then the message as
+    // it stands, "program nie otworzy tej tabeli: Table does not exist.".
+    static QString quoting(const QString& words, const QString& message);
     // A number as the report writes it: whole numbers without a fraction,
     // the decimal comma otherwise.
     static QString number(double value);

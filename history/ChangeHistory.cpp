@@ -51,14 +51,15 @@ std::vector<data::DbfField> ChangeHistory::layout()
         QStringLiteral("KIEDY C 25; KTO C 32; HOST C 64; TABELA C 12; REKORD N 10; POLE C 10; BYLO C 100; JEST C 100"));
 }
 
-void ChangeHistory::watch(data::Table& table)
+void ChangeHistory::watch(data::Table& table, const QStringList& keyFields)
 {
-    table.setChangeHook([](const data::Table::Change& change) { record(change); });
+    table.setChangeHook([keyFields](const data::Table::Change& change) { record(change, keyFields); });
 }
 
-void ChangeHistory::record(const data::Table::Change& change)
+void ChangeHistory::record(const data::Table::Change& change, const QStringList& keyFields)
 {
-    const std::vector<HistoryRow> rows = HistoryRow::of(change, Author::current(), QDateTime::currentDateTime());
+    const std::vector<HistoryRow> rows =
+        HistoryRow::of(change, keyFields, Author::current(), QDateTime::currentDateTime());
     try {
         append(QFileInfo(change.file.path()).absolutePath(), rows);
     } catch (const data::Failure& why) {

@@ -5,6 +5,7 @@
 #include "history/HistoryRow.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -22,9 +23,11 @@ public:
     static std::vector<data::DbfField> layout();
 
     // Records every change posted through `table` from now on, in the
-    // folder of its file. When the history cannot be written the change
-    // stays and its post or delete fails with a message saying so.
-    static void watch(data::Table& table);
+    // folder of its file; an added or deleted record by the values of its
+    // `keyFields`, the columns that tell its rows apart for a person. When
+    // the history cannot be written the change stays and its post or
+    // delete fails with a message saying so.
+    static void watch(data::Table& table, const QStringList& keyFields);
 
     // Appends `rows` to the history in `dir`, making it when there is none.
     static void append(const QString& dir, const std::vector<HistoryRow>& rows);
@@ -33,7 +36,7 @@ public:
     static data::Failure notRecorded(const QString& table, const data::Failure& why);
 
 private:
-    static void record(const data::Table::Change& change);
+    static void record(const data::Table::Change& change, const QStringList& keyFields);
 };
 
 } // namespace history

@@ -9,20 +9,25 @@
 
 namespace sections {
 
-bool AccessLock::open(AccessCodeDialog& prompt, const QString& code)
+bool AccessLock::open(AccessCodeDialog& prompt, const QString& code, QWidget* asker)
 {
     prompt.codeEdit()->clear();
     ui::placeForFirstShow(&prompt);
     prompt.codeEdit()->setFocus();
     prompt.exec();
-    if (prompt.codeEdit()->text() == code)
-        return true;
-    QMessageBox refusal(QMessageBox::NoIcon, QStringLiteral("GDZIE  SIĘ  PCHASZ"),
-                        QStringLiteral("POZWOLIŁ  CI KTOŚ ?! "), QMessageBox::Ok);
-    refusal.setObjectName(QStringLiteral("refusalBox"));
-    ui::widenToCaption(refusal);
-    refusal.exec();
-    return false;
+    const bool right = prompt.codeEdit()->text() == code;
+    if (!right) {
+        QMessageBox refusal(QMessageBox::NoIcon, QStringLiteral("GDZIE  SIĘ  PCHASZ"),
+                            QStringLiteral("POZWOLIŁ  CI KTOŚ ?! "), QMessageBox::Ok);
+        refusal.setObjectName(QStringLiteral("refusalBox"));
+        ui::widenToCaption(refusal);
+        refusal.exec();
+    }
+    if (asker && asker->isVisible()) {
+        asker->raise();
+        asker->activateWindow();
+    }
+    return right;
 }
 
 } // namespace sections

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace sections {
 
 class AccessCodeDialog;
@@ -16,7 +18,10 @@ public:
 
     // Empties the prompt, shows it modally and compares what was typed with
     // `code`. A refusal shows the program's fixed refusal box and gives false.
-    static bool open(AccessCodeDialog& prompt, const QString& code);
+    // Either way `asker`, the window whose command asked for the code, is
+    // the active window again once the prompt (and the box) closed: the
+    // prompt belongs to the main window, which would take its place.
+    static bool open(AccessCodeDialog& prompt, const QString& code, QWidget* asker);
 };
 
 } // namespace sections

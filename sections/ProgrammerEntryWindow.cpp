@@ -39,7 +39,7 @@ void ProgrammerEntryWindow::buildDataSets()
     frequencyTable->setObjectName(QStringLiteral("Table1"));
     frequencyTable->setTableName(QStringLiteral("CZESTOTL.DBF"));
     declareFrequencyEntryFields(*frequencyTable);
-    history::ChangeHistory::watch(*frequencyTable);
+    history::ChangeHistory::watch(*frequencyTable, frequencyKeyFields());
     frequencySource = new data::DataSource(this);
     frequencySource->setObjectName(QStringLiteral("DataSource1"));
     frequencySource->setDataSet(frequencyTable);
@@ -48,7 +48,7 @@ void ProgrammerEntryWindow::buildDataSets()
     moduleTable->setObjectName(QStringLiteral("Table2"));
     moduleTable->setTableName(QStringLiteral("MER.DBF"));
     declareModuleEntryFields(*moduleTable);
-    history::ChangeHistory::watch(*moduleTable);
+    history::ChangeHistory::watch(*moduleTable, moduleKeyFields());
     moduleSource = new data::DataSource(this);
     moduleSource->setObjectName(QStringLiteral("DataSource2"));
     moduleSource->setDataSet(moduleTable);

@@ -4,6 +4,16 @@
 
 namespace sections {
 
+QStringList frequencyKeyFields()
+{
+    return {QStringLiteral("EOT"), QStringLiteral("SOT"), QStringLiteral("C_OZN")};
+}
+
+QStringList moduleKeyFields()
+{
+    return {QStringLiteral("SOT"), QStringLiteral("R"), QStringLiteral("EOT")};
+}
+
 void declareFrequencyEntryFields(data::DataSet& t)
 {
     using data::FieldKind;

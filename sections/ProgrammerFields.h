@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace data {
 class DataSet;
 }
@@ -11,5 +13,10 @@ namespace sections {
 void declareFrequencyEntryFields(data::DataSet& table);
 // The module table's columns, likewise.
 void declareModuleEntryFields(data::DataSet& table);
+
+// The columns that tell the rows apart, as the finder looks them up; the
+// change history names an added or deleted row by them.
+QStringList frequencyKeyFields(); // EOT, SOT, C_OZN
+QStringList moduleKeyFields();    // SOT, R, EOT
 
 } // namespace sections

@@ -73,7 +73,7 @@ void SectionEntryWindow::buildDataSet()
     sectionTable->setTableName(QStringLiteral("odcinki.dbf"));
     sectionTable->setReadOnly(true);
     declareSectionEntryFields(*sectionTable);
-    history::ChangeHistory::watch(*sectionTable);
+    history::ChangeHistory::watch(*sectionTable, sectionKeyFields());
     sectionSource = new data::DataSource(this);
     sectionSource->setObjectName(QStringLiteral("DataSource1"));
     sectionSource->setDataSet(sectionTable);
@@ -86,7 +86,11 @@ void SectionEntryWindow::buildControls()
     setCentralWidget(client);
 
     navigatorPanel = new ui::Panel("Panel1", client, QRect(8, 0, 265, 41), ui::winColor(4467949));
-    navigatorPanel->setFocusPolicy(Qt::ClickFocus);
+    // It has the first focus (showEvent) but takes none on a click: a click
+    // on a navigator button goes up to the panel, and the box being typed in
+    // must keep the focus, or leaving it would store the text, and refuse it,
+    // before the button does.
+    navigatorPanel->setFocusPolicy(Qt::NoFocus);
     navigator = new ui::DbNavigator("DBNavigator", navigatorPanel, QRect(8, 8, 240, 25));
     navigator->setDataSource(sectionSource);
 

@@ -4,6 +4,11 @@
 
 namespace sections {
 
+QStringList sectionKeyFields()
+{
+    return {QStringLiteral("ODCINEK")};
+}
+
 void declareSectionEntryFields(data::DataSet& t)
 {
     using data::FieldKind;

@@ -1,6 +1,7 @@
 #include "texts/FindBar.h"
 
 #include "texts/HitDelegate.h"
+#include "texts/PageMemo.h"
 #include "texts/SystemFace.h"
 #include "texts/TextMatch.h"
 #include "ui/Handler.h"
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextBlock>
@@ -27,6 +27,7 @@ namespace texts {
 namespace {
 constexpr int gap = 4; // between the window's lowest control and the bar
 constexpr int listHeight = 132;
+constexpr int listShare = 2; // the list covers at most 1/listShare of the page
 const QColor failureColor(160, 0, 0);
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
@@ -64,7 +65,8 @@ void FindBar::buildControls()
 {
     if (edit_)
         return;
-    results_ = new QTreeWidget(this);
+    // In the window, not in the bar: it lies over the page (placeList).
+    results_ = new QTreeWidget(host_);
     results_->setObjectName(QStringLiteral("findResults"));
     results_->setHeaderLabels({QStringLiteral("Strona"), QStringLiteral("Wiersz"), QStringLiteral("Tekst")});
     results_->setRootIsDecorated(false);
@@ -73,7 +75,6 @@ void FindBar::buildControls()
     results_->header()->setStretchLastSection(true);
     results_->setColumnWidth(0, 56);
     results_->setColumnWidth(1, 48);
-    results_->setFixedHeight(listHeight);
     results_->hide();
 
     auto* label = new QLabel(QStringLiteral("Szukaj:"), this);
@@ -105,7 +106,6 @@ void FindBar::buildControls()
     auto* rows = new QVBoxLayout(this);
     rows->setContentsMargins(6, 4, 6, 4);
     rows->setSpacing(3);
-    rows->addWidget(results_);
     rows->addLayout(queryRow);
     rows->addLayout(optionRow);
 
@@ -180,7 +180,7 @@ void FindBar::close()
     open_ = false;
     hide();
     fit();
-    if (QPlainTextEdit* memo = pages_.shown())
+    if (PageMemo* memo = pages_.shown())
         memo->setFocus(Qt::OtherFocusReason);
 }
 
@@ -204,6 +204,33 @@ void FindBar::place()
     const int height = sizeHint().height();
     setGeometry(0, host_->height() - height, host_->width(), height);
     raise();
+    placeList();
+}
+
+// The list lies in the room the page leaves under its text, so the window
+// keeps its size and every line of the page can still be scrolled to.
+void FindBar::placeList()
+{
+    PageMemo* memo = open_ && allPages_ && allPages_->isChecked() ? pages_.shown() : nullptr;
+    if (covered_ && covered_ != memo)
+        covered_->leaveRoomBelow(0);
+    covered_ = memo;
+    if (!memo) {
+        if (results_)
+            results_->hide();
+        return;
+    }
+    memo->leaveRoomBelow(std::min(listHeight, memo->height() / listShare));
+    const QRect room = memo->roomBelow();
+    results_->setGeometry(QRect(memo->mapTo(host_, room.topLeft()), room.size()));
+    results_->show();
+    results_->raise();
+}
+
+void FindBar::followPage()
+{
+    if (open_)
+        placeList();
 }
 
 void FindBar::setAllPages(bool on)
@@ -213,7 +240,6 @@ void FindBar::setAllPages(bool on)
         allPages_->setChecked(on); // comes back here through its signal
         return;
     }
-    results_->setVisible(on);
     if (open_)
         fit();
     say(QString());
@@ -224,10 +250,21 @@ void FindBar::setAllPages(bool on)
 void FindBar::queryEdited()
 {
     if (allPages_->isChecked()) {
-        say(QString()); // listed on Enter
+        clearList(); // listed again on Enter
         return;
     }
     findInPage(true, true);
+}
+
+// No hit of an earlier query stays to be clicked.
+void FindBar::clearList()
+{
+    rows_.clear();
+    results_->clear();
+    listed_ = false;
+    listedQuery_.clear();
+    currentRow_ = -1;
+    say(QString());
 }
 
 void FindBar::findNext()
@@ -253,7 +290,7 @@ void FindBar::findPrevious()
 // when the end is reached.
 void FindBar::findInPage(bool forward, bool fromSelectionStart)
 {
-    QPlainTextEdit* memo = pages_.shown();
+    PageMemo* memo = pages_.shown();
     const TextMatch match(query());
     if (!memo || match.isEmpty()) {
         say(QString());
@@ -344,6 +381,8 @@ void FindBar::step(bool forward)
 
 void FindBar::rowActivated(QTreeWidgetItem* item)
 {
+    if (!listed_ || listedQuery_ != query())
+        return;
     const int row = item->data(0, Qt::UserRole).toInt();
     if (row >= 0 && row < int(rows_.size()) && !rows_[row].failed)
         openRow(row);
@@ -356,7 +395,8 @@ void FindBar::openRow(int row)
     currentRow_ = row;
     results_->setCurrentItem(results_->topLevelItem(row));
     const PageSearch::Row& hit = rows_[row];
-    QPlainTextEdit* memo = pages_.open(hit.page);
+    PageMemo* memo = pages_.open(hit.page);
+    placeList();
     const TextMatch match(listedQuery_);
     const QString text = memo->document()->toPlainText();
     const QTextBlock block = memo->document()->findBlockByNumber(hit.line - 1);
@@ -371,7 +411,7 @@ void FindBar::openRow(int row)
     select(memo, at, match.size());
 }
 
-void FindBar::select(QPlainTextEdit* memo, qsizetype at, qsizetype length)
+void FindBar::select(PageMemo* memo, qsizetype at, qsizetype length)
 {
     QTextCursor cursor(memo->document());
     cursor.setPosition(int(at));

@@ -2,6 +2,7 @@
 
 #include "texts/PageSearch.h"
 
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 
@@ -12,12 +13,12 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace texts {
 
+class PageMemo;
 class TextMatch;
 
 // Find in a window's text pages: a bar at the bottom of the window (Ctrl+F
@@ -25,15 +26,18 @@ class TextMatch;
 // Shift+F3 step through the hits) or lists the hits of every page. The
 // window's own controls stay where they are: while the bar is open the
 // window grows by what it lacks below them, and shrinks back when it closes.
+// The hit list takes no more of the window: it lies over the bottom of the
+// page shown, whose text leaves room for it. The list always belongs to the
+// query in the box: changing the query empties it until it is listed again.
 class FindBar : public QWidget {
     Q_OBJECT
 public:
     // The window's pages, as the bar reaches them.
     struct Pages {
-        std::function<QPlainTextEdit*()> shown;
+        std::function<PageMemo*()> shown;
         std::function<PageSearch::Result(const TextMatch& match, qsizetype limit)> searchAll;
         // Shows page `page` as choosing its tab does; gives its memo.
-        std::function<QPlainTextEdit*(int page)> open;
+        std::function<PageMemo*(int page)> open;
     };
 
     // Lies in `host` under `lowest`, the lowest of the window's own controls.
@@ -50,6 +54,8 @@ public:
     void setAllPages(bool on);
     // Lists the hits of every page for the query typed.
     void searchAllPages();
+    // The window shows another page: the hit list moves over it.
+    void followPage();
 
     QString query() const;
     // The hits listed by the last search over every page.
@@ -65,13 +71,15 @@ private:
     void bindKeys();
     void fit();
     void place();
+    void placeList();
     void queryEdited();
+    void clearList();
     void findInPage(bool forward, bool fromSelectionStart);
     void listRows(const PageSearch::Result& result);
     void step(bool forward);
     void openRow(int row);
     void rowActivated(QTreeWidgetItem* item);
-    void select(QPlainTextEdit* memo, qsizetype at, qsizetype length);
+    void select(PageMemo* memo, qsizetype at, qsizetype length);
     void say(const QString& status);
 
     QWidget* host_;
@@ -82,6 +90,7 @@ private:
     QCheckBox* allPages_ = nullptr;
     QLabel* status_ = nullptr;
     QTreeWidget* results_ = nullptr;
+    QPointer<PageMemo> covered_; // the page the hit list lies over
 
     bool open_ = false;
     int grown_ = 0; // what the window grew by for the bar

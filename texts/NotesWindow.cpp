@@ -3,6 +3,7 @@
 #include "texts/FindBar.h"
 #include "texts/Memo.h"
 #include "texts/NotePage.h"
+#include "texts/PageMemo.h"
 #include "texts/SystemFace.h"
 #include "ui/ContextActions.h"
 #include "ui/Controls.h"
@@ -54,7 +55,7 @@ void NotesWindow::buildPages()
 {
     for (const NotePage& page : NotePage::all()) {
         auto* sheet = new QWidget;
-        auto* memo = new QPlainTextEdit(sheet);
+        auto* memo = new PageMemo(sheet);
         memo->setObjectName(QString::fromLatin1(page.memoName));
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -70,9 +71,9 @@ void NotesWindow::buildPages()
     }
 }
 
-QPlainTextEdit* NotesWindow::memoOf(int page) const
+PageMemo* NotesWindow::memoOf(int page) const
 {
-    return notebook_->widget(page)->findChild<QPlainTextEdit*>();
+    return notebook_->widget(page)->findChild<PageMemo*>();
 }
 
 void NotesWindow::buildFind()
@@ -95,6 +96,8 @@ void NotesWindow::buildFind()
         return memoOf(page);
     };
     findBar_ = new FindBar(this, notebook_, std::move(pages));
+    // The hit list lies over whichever note is shown.
+    connect(notebook_, &QTabWidget::currentChanged, findBar_, [this] { findBar_->followPage(); });
 
     // No menu bar: find is offered on a right-click.
     const QList<QAction*> actions{findBar_->findAction()};

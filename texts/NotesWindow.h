@@ -2,12 +2,12 @@
 
 #include <QWidget>
 
-class QPlainTextEdit;
 class QTabWidget;
 
 namespace texts {
 
 class FindBar;
+class PageMemo;
 
 // The equipment notes window: six fixed pages of short notes.
 class NotesWindow : public QWidget {
@@ -24,7 +24,7 @@ public:
 private:
     void buildPages();
     void buildFind();
-    QPlainTextEdit* memoOf(int page) const;
+    PageMemo* memoOf(int page) const;
 
     QTabWidget* notebook_;
     FindBar* findBar_ = nullptr;

@@ -37,7 +37,7 @@ private:
 
 PageViewer::PageViewer(QWidget* host, Pages pages)
     : pages_(std::move(pages)),
-      memo_(new QPlainTextEdit(host)),
+      memo_(new PageMemo(host)),
       tabs_(new ui::TabStrip(host))
 {
     memo_->setObjectName(QStringLiteral("Memo1"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "texts/PageMemo.h"
 #include "texts/PageSearch.h"
 #include "texts/PageSet.h"
 
@@ -7,7 +8,6 @@
 
 #include <vector>
 
-class QPlainTextEdit;
 class QWidget;
 
 namespace ui {
@@ -26,7 +26,7 @@ public:
 
     PageViewer(QWidget* host, Pages pages);
 
-    QPlainTextEdit* memo() const { return memo_; }
+    PageMemo* memo() const { return memo_; }
     ui::TabStrip* tabs() const { return tabs_; }
 
     // Creation: an empty memo, then the contents page.
@@ -45,7 +45,7 @@ public:
 
 private:
     Pages pages_;
-    QPlainTextEdit* memo_;
+    PageMemo* memo_;
     ui::TabStrip* tabs_;
     QString tabText_;
     QString fileName_;

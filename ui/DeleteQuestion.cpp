@@ -3,6 +3,7 @@
 #include "ui/BoxCaption.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace ui {
 
@@ -13,6 +14,10 @@ bool askDeleteRecord(QWidget* parent)
     box.setObjectName(QStringLiteral("deleteQuestion"));
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
+    // The design's captions, in English like the question, whatever
+    // language Qt's own texts are in.
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Cancel"));
     widenToCaption(box);
     return box.exec() == QMessageBox::Ok;
 }

@@ -10,7 +10,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+
+#include <vector>
 
 namespace ui {
 
@@ -24,6 +28,33 @@ QFont edgeFont(const QTextDocument& body)
     font.setPointSizeF(edgePoints);
     font.setBold(false);
     return font;
+}
+
+// One line of the laid-out body, where its block lies in the body.
+struct BodyLine {
+    QTextLine line;
+    QPointF blockAt;
+};
+
+// The body's lines page by page. The layout moves a line that would cross
+// a page's end to the next page, so the middle of a line tells its page.
+// Each page draws only its own lines: drawing the layout clipped to a page
+// also drew the next page's first line, whose accents reach above its top
+// and showed above the foot, and whose text a PDF reader found on both pages.
+std::vector<std::vector<BodyLine>> linesByPage(const QTextDocument& body, qreal pageHeight, int count)
+{
+    std::vector<std::vector<BodyLine>> pages(size_t(std::max(count, 1)));
+    for (QTextBlock block = body.begin(); block.isValid(); block = block.next()) {
+        const QPointF blockAt = body.documentLayout()->blockBoundingRect(block).topLeft();
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const qreal middle = blockAt.y() + line.y() + line.height() / 2;
+            const auto page = size_t(std::clamp(int(middle / pageHeight), 0, int(pages.size()) - 1));
+            pages[page].push_back({line, blockAt});
+        }
+    }
+    return pages;
 }
 } // namespace
 
@@ -101,6 +132,7 @@ int PrintOut::render(QPagedPaintDevice& device, int from, int to)
     body_->documentLayout()->setPaintDevice(&device);
     body_->setPageSize(area.size());
     const int count = body_->pageCount();
+    const std::vector<std::vector<BodyLine>> lines = linesByPage(*body_, area.height(), count);
     const int first = from > 0 ? std::min(from, count) : 1;
     const int last = to > 0 ? std::clamp(to, first, count) : count;
     for (int n = first; n <= last; ++n) {
@@ -108,13 +140,13 @@ int PrintOut::render(QPagedPaintDevice& device, int from, int to)
             throw UiErrors::cannotStartPage();
         paintEdges(painter, page, n, count);
         painter.save();
-        const QRectF shown(0, (n - 1) * area.height(), area.width(), area.height());
-        painter.translate(area.left(), area.top() - shown.top());
-        painter.setClipRect(shown);
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = shown;
-        context.palette.setColor(QPalette::Text, Qt::black);
-        body_->documentLayout()->draw(&painter, context);
+        // Nothing below the text area; a first line's accents may reach
+        // above it, under the heading's rule.
+        painter.setClipRect(QRectF(0, 0, page.width(), area.bottom()));
+        painter.setPen(QPen(Qt::black, 0));
+        const QPointF pageAt(area.left(), area.top() - (n - 1) * area.height());
+        for (const BodyLine& l : lines[size_t(n - 1)])
+            l.line.draw(&painter, pageAt + l.blockAt);
         painter.restore();
     }
     if (!painter.end())

@@ -145,6 +145,26 @@ public:
             10000);
     }
 
+    // The id of the window the window manager holds active.
+    QString activeWindow() const
+    {
+        const QString active =
+            x_.tool(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+        return QString::number(active.section(QLatin1Char('#'), 1).trimmed().toULongLong(nullptr, 16));
+    }
+
+    // Types `keys` (xdotool's key names) into whatever has the focus.
+    void keys(const QStringList& names) const
+    {
+        x_.tool(QStringLiteral("xdotool"),
+                QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")} + names);
+    }
+    void type(const QString& text) const
+    {
+        x_.tool(QStringLiteral("xdotool"),
+                {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("100"), text});
+    }
+
     // The titles of the program's windows, bottom first, as the X server stacks them.
     QStringList stacking() const
     {
@@ -236,6 +256,50 @@ TEST_F(WindowStacking, EveryWindowStaysInFrontOfThePlanInItsOwnPlace)
         EXPECT_TRUE(f.actions.contains(QStringLiteral("_NET_WM_ACTION_CLOSE"))) << w.title;
         EXPECT_EQ(f.actions.contains(QStringLiteral("_NET_WM_ACTION_MAXIMIZE_HORZ")), w.sizeable) << w.title;
         EXPECT_EQ(f.actions.contains(QStringLiteral("_NET_WM_ACTION_RESIZE")), w.sizeable) << w.title;
+    }
+}
+
+// After the access-code prompt of "Wpis danych odcinków" is answered, the
+// window that asked for the code is the active one, not the plan the
+// prompt belongs to: with the right code, and after the refusal's box.
+TEST_F(WindowStacking, TheWindowThatAskedForTheCodeIsActiveAfterThePrompt)
+{
+    const QString entryTitle = QStringLiteral("Wpis danych odcinków");
+    const QString promptTitle = QStringLiteral("Password Dialog");
+    const QString refusalTitle = QStringLiteral("GDZIE  SIĘ  PCHASZ");
+    ASSERT_TRUE(
+        desktop->openFromPlanMenu(QStringList(8, QStringLiteral("Down")) << QStringLiteral("Return"), entryTitle));
+    const QString entry = desktop->windowId(entryTitle);
+    ASSERT_TRUE(XServer::waitFor([&] { return desktop->activeWindow() == entry; }, 10000));
+
+    const struct {
+        const char* code;
+        bool refused;
+    } answers[] = {{"zle", true}, {"mewakul", false}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.code);
+        // "Dla programisty" › "Wpis" with a click on the menu bar and keys.
+        desktop->click(desktop->clientArea(entry).topLeft() + QPoint(30, 8));
+        desktop->keys({QStringLiteral("Down"), QStringLiteral("Return")});
+        ASSERT_TRUE(XServer::waitFor([&] { return !desktop->windowId(promptTitle).isEmpty(); }, 10000));
+        ASSERT_TRUE(XServer::waitFor([&] { return desktop->activeWindow() == desktop->windowId(promptTitle); }, 10000));
+        desktop->type(QString::fromLatin1(a.code));
+        desktop->keys({QStringLiteral("Return")});
+        if (a.refused) {
+            ASSERT_TRUE(XServer::waitFor([&] { return !desktop->windowId(refusalTitle).isEmpty(); }, 10000));
+            ASSERT_TRUE(
+                XServer::waitFor([&] { return desktop->activeWindow() == desktop->windowId(refusalTitle); }, 10000));
+            desktop->keys({QStringLiteral("Return")});
+        }
+        ASSERT_TRUE(XServer::waitFor(
+            [&] { return desktop->windowId(promptTitle).isEmpty() && desktop->windowId(refusalTitle).isEmpty(); },
+            10000));
+        EXPECT_TRUE(XServer::waitFor([&] { return desktop->activeWindow() == entry; }, 10000));
+        // And it stays so once the window manager has settled its focus.
+        XServer::waitFor([] { return false; }, 1000);
+        EXPECT_EQ(desktop->activeWindow(), entry) << "active: " << desktop->activeWindow().toStdString();
+        EXPECT_EQ(desktop->stacking().last(), entryTitle)
+            << desktop->stacking().join(QStringLiteral(" | ")).toStdString();
     }
 }
 

@@ -234,7 +234,8 @@ const std::vector<Fault>& faults()
              setSection(s, "IT6", "OD_GR1", QStringLiteral("Iz7a"));
          },
          Severity::Error, ODCINKI, 0, QStringLiteral("ODCINEK"),
-         "odcinka „Iz7” ze znacznika Label12 (plan Kzn 1) nie ma w tabeli"},
+         "znacznik odcinka „Iz7” na planie „Kzn 1” wskazuje odcinek, którego nie ma w tabeli: kliknięcie znacznika "
+         "kończy się błędem"},
         {"SectionOfTwoMarkersMissing",
          [](const StationFolder& s) {
              setSection(s, "IT6", "ODCINEK", QStringLiteral("IT6a"));
@@ -242,7 +243,8 @@ const std::vector<Fault>& faults()
              setSection(s, "Iz10", "OD_GR1", QStringLiteral("IT6a"));
          },
          Severity::Error, ODCINKI, 0, QStringLiteral("ODCINEK"),
-         "odcinka „IT6” ze znaczników Label11 (plan Kzn 1) i Label27 (plan Kzn) nie ma w tabeli"},
+         "znaczniki odcinka „IT6” na planie „Kzn 1” i na planie „Kzn” wskazują odcinek, którego nie ma w tabeli: "
+         "kliknięcie każdego z nich kończy się błędem"},
 
         // The frequency table.
         {"FrequencyCodeNoneOfTheNine",
@@ -427,6 +429,76 @@ TEST(ShippedStation, HasNoErrorOnlyTheNoteOnFamily1)
     testing_support::TempDir dir;
     const StationFolder station(dir.path());
     EXPECT_EQ(check::StationCheck::run(dir.path()), std::vector<Finding>{shippedWarning});
+}
+
+// Faults in every kind of file at once: the report goes file by file, the
+// tables as the program opens them with the index after its table, and in
+// each file what concerns it whole first, then record by record; the
+// checks' own order does not show.
+TEST(ShippedStation, FindingsComeInTheOrderOfTheirFilesAndRecords)
+{
+    testing_support::TempDir dir;
+    const StationFolder station(dir.path());
+    station.appendCopy(MER, 1, row({{"R", QStringLiteral("X")}}));
+    station.set(CZESTOTL, 2, QStringLiteral("CZESTOTL"), 1600);
+    QFile::remove(station.path(QStringLiteral("CZESTOTL.MDX")));
+    QFile::remove(station.path(QStringLiteral("U3.txt")));
+    QFile::remove(station.path(QStringLiteral("kzn.bmp")));
+    const qint64 late = rec(station, ODCINKI, "ODCINEK", QStringLiteral("Iz16"));
+    setSection(station, "Iz16", "IL_ODB", 0);
+    setSection(station, "ITA", "DLUGOSC", QStringLiteral("0"));
+    setSection(station, "ITA", "IL_ODB", 0);
+    setSection(station, "IT6", "ODCINEK", QStringLiteral("IT6a")); // its markers and neighbours lose it
+
+    const std::vector<Finding> found = check::StationCheck::run(dir.path());
+    QStringList files;
+    for (const Finding& f : found) {
+        if (files.isEmpty() || files.last() != f.file)
+            files << f.file;
+    }
+    EXPECT_EQ(files,
+              (QStringList{ODCINKI, CZESTOTL, QStringLiteral("CZESTOTL.MDX"), MER, QStringLiteral("kzn.bmp"),
+                           QStringLiteral("U3.txt")}))
+        << shown(found).toStdString();
+    for (size_t i = 1; i < found.size(); ++i) {
+        if (found[i].file == found[i - 1].file) {
+            EXPECT_LE(found[i - 1].record, found[i].record) << shown(found).toStdString();
+        }
+    }
+    ASSERT_GE(found.size(), 4u);
+    // The table as a whole first; then ITA's two faults, in the order of
+    // its fields; the late record after the neighbours that lost IT6.
+    EXPECT_EQ(found[0].record, 0);
+    EXPECT_TRUE(found[0].message.startsWith(QStringLiteral("znaczniki odcinka „IT6”"))) << shown(found).toStdString();
+    EXPECT_EQ(found[1].record, 1);
+    EXPECT_EQ(found[1].field, QStringLiteral("IL_ODB"));
+    EXPECT_EQ(found[2].record, 1);
+    EXPECT_EQ(found[2].field, QStringLiteral("DLUGOSC"));
+    const auto lateFinding = std::find_if(found.begin(), found.end(),
+                                          [&](const Finding& f) { return f.file == ODCINKI && f.record == late; });
+    ASSERT_NE(lateFinding, found.end());
+    EXPECT_EQ((lateFinding + 1)->file, CZESTOTL) << shown(found).toStdString();
+}
+
+TEST(FileOrder, KnownFilesFirstThenTheRestAsTheyCameWholeFileBeforeRecords)
+{
+    std::vector<Finding> findings = {
+        Finding::error(QStringLiteral("b.txt"), 0, {}, QStringLiteral("1")),
+        Finding::error(QStringLiteral("mer.dbf"), 3, {}, QStringLiteral("2")),
+        Finding::warning(QStringLiteral("a.txt"), 0, {}, QStringLiteral("3")),
+        Finding::error(QStringLiteral("ODCINKI.DBF"), 9, {}, QStringLiteral("4")),
+        Finding::error(QStringLiteral("MER.DBF"), 0, {}, QStringLiteral("5")),
+        Finding::error(QStringLiteral("ODCINKI.DBF"), 2, {}, QStringLiteral("6")),
+        Finding::warning(QStringLiteral("ODCINKI.DBF"), 2, {}, QStringLiteral("7")),
+        Finding::error(QStringLiteral("b.txt"), 0, {}, QStringLiteral("8")),
+    };
+    check::StationCheck::inFileOrder(findings, {ODCINKI, MER});
+    QStringList order;
+    for (const Finding& f : findings)
+        order << f.message;
+    EXPECT_EQ(order,
+              (QStringList{QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("4"), QStringLiteral("5"),
+                           QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("8"), QStringLiteral("3")}));
 }
 
 // The program mends a stale index when it opens the table for writing; the

@@ -135,7 +135,7 @@ TEST_F(CheckProgram, HistoryIsPrintedNewestFirst)
                           QStringLiteral("stacja1"),
                           QStringLiteral("ODCINKI.DBF"),
                           3,
-                          QString::fromLatin1(field),
+                          QString::fromUtf8(field),
                           QString::fromUtf8(before),
                           QString::fromUtf8(after)};
     };
@@ -144,23 +144,50 @@ TEST_F(CheckProgram, HistoryIsPrintedNewestFirst)
     history::ChangeHistory::append(
         dir.path(),
         {row("2025-03-01T09:59:00+01:00", "UWAGI", "", "Łódź"), row("2025-03-01T09:59:00+01:00", "IL_ODB", "1", "2")});
+    // A record added and one deleted are one row each, named by their key.
+    HistoryRow added = row("2025-03-01T10:01:00+01:00", "(dodano)", "", "ODCINEK „ITR”");
+    added.record = 33;
+    HistoryRow deleted = row("2025-03-01T10:02:00+01:00", "(usunięto)", "SOT „21”, R „N”, EOT „3-7”", "");
+    deleted.table = QStringLiteral("MER.DBF");
+    history::ChangeHistory::append(dir.path(), {added});
+    history::ChangeHistory::append(dir.path(), {deleted});
     const Outcome r = runCheck({QStringLiteral("--history"), dir.path()});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out,
               QStringList({
+                  QStringLiteral("2025-03-01T10:02:00+01:00 jan@stacja1 MER.DBF rekord 3: usunięto rekord SOT „21”, "
+                                 "R „N”, EOT „3-7”"),
+                  QStringLiteral("2025-03-01T10:01:00+01:00 jan@stacja1 ODCINKI.DBF rekord 33: dodano rekord "
+                                 "ODCINEK „ITR”"),
                   QStringLiteral("2025-03-01T09:59:00+01:00 jan@stacja1 ODCINKI.DBF rekord 3 pole IL_ODB: „1” → „2”"),
                   QStringLiteral("2025-03-01T09:59:00+01:00 jan@stacja1 ODCINKI.DBF rekord 3 pole UWAGI: „” → „Łódź”"),
                   QStringLiteral("2025-03-01T10:00:00+01:00 jan@stacja1 ODCINKI.DBF rekord 3 pole CZEST: „15” → „18”"),
-                  QStringLiteral("Historia zmian: 3 wiersze."),
+                  QStringLiteral("Historia zmian: 5 wierszy."),
               }));
 
     const Outcome json = runCheck({QStringLiteral("--history"), QStringLiteral("--json"), dir.path()});
-    ASSERT_EQ(json.out.size(), 4);
+    ASSERT_EQ(json.out.size(), 6);
     const QJsonObject newest = object(json.out[0]);
-    EXPECT_EQ(newest.value(QStringLiteral("field")).toString(), QStringLiteral("IL_ODB"));
-    EXPECT_EQ(newest.value(QStringLiteral("record")).toInteger(), 3);
-    EXPECT_EQ(newest.value(QStringLiteral("user")).toString(), QStringLiteral("jan"));
-    EXPECT_EQ(object(json.out[3]).value(QStringLiteral("rows")).toInteger(), 3);
+    EXPECT_EQ(newest.value(QStringLiteral("change")).toString(), QStringLiteral("delete"));
+    EXPECT_EQ(newest.value(QStringLiteral("table")).toString(), QStringLiteral("MER.DBF"));
+    EXPECT_EQ(newest.value(QStringLiteral("key")).toObject(),
+              (QJsonObject{{QStringLiteral("SOT"), QStringLiteral("21")},
+                           {QStringLiteral("R"), QStringLiteral("N")},
+                           {QStringLiteral("EOT"), QStringLiteral("3-7")}}));
+    EXPECT_FALSE(newest.contains(QStringLiteral("field")));
+    const QJsonObject inserted = object(json.out[1]);
+    EXPECT_EQ(inserted.value(QStringLiteral("change")).toString(), QStringLiteral("insert"));
+    EXPECT_EQ(inserted.value(QStringLiteral("record")).toInteger(), 33);
+    EXPECT_EQ(inserted.value(QStringLiteral("key")).toObject(),
+              (QJsonObject{{QStringLiteral("ODCINEK"), QStringLiteral("ITR")}}));
+    const QJsonObject edit = object(json.out[2]);
+    EXPECT_EQ(edit.value(QStringLiteral("change")).toString(), QStringLiteral("edit"));
+    EXPECT_EQ(edit.value(QStringLiteral("field")).toString(), QStringLiteral("IL_ODB"));
+    EXPECT_EQ(edit.value(QStringLiteral("before")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(edit.value(QStringLiteral("after")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(edit.value(QStringLiteral("record")).toInteger(), 3);
+    EXPECT_EQ(edit.value(QStringLiteral("user")).toString(), QStringLiteral("jan"));
+    EXPECT_EQ(object(json.out[5]).value(QStringLiteral("rows")).toInteger(), 5);
 }
 
 TEST_F(CheckProgram, UnreadableHistoryExitsWithTwo)

@@ -34,6 +34,7 @@ using history::HistoryRow;
 
 const char* const kLayout = "NAZWA C 10; ILE N 4; DL N 8 2; UWAGI C 20";
 const QString kTable = QStringLiteral("TABELA.DBF");
+const QStringList kKey = {QStringLiteral("NAZWA"), QStringLiteral("ILE")};
 
 // The history's columns, KIEDY left out: it is the moment of the test.
 const std::vector<entry_test::Column> historyColumns = {
@@ -64,7 +65,7 @@ protected:
         t->setTableName(kTable);
         for (const data::DbfField& f : data::DbfField::listFrom(QString::fromLatin1(kLayout)))
             t->addField(f.name, f.kind, f.kind == FieldKind::Text ? f.width : 0);
-        ChangeHistory::watch(*t);
+        ChangeHistory::watch(*t, kKey);
         t->open();
         return t;
     }
@@ -93,7 +94,7 @@ protected:
     std::unique_ptr<data::Table> table;
 };
 
-TEST(HistoryRows, OnePerChangedFieldOfAnEditEveryFieldOfAnInsertOrDelete)
+TEST(HistoryRows, OnePerChangedFieldOfAnEditOneWithTheKeyOfAnInsertOrDelete)
 {
     testing_support::TempDir dir;
     testing_support::writeTable(dir.file(kTable), QString::fromLatin1(kLayout), {});
@@ -110,7 +111,7 @@ TEST(HistoryRows, OnePerChangedFieldOfAnEditEveryFieldOfAnInsertOrDelete)
     using Kind = data::Table::Change::Kind;
     const auto rows = [&](Kind kind, const QByteArray& before, const QByteArray& after) {
         QStringList out;
-        for (const HistoryRow& r : HistoryRow::of({kind, *file, 4, before, after}, author, when))
+        for (const HistoryRow& r : HistoryRow::of({kind, *file, 4, before, after}, kKey, author, when))
             out << QStringList{r.when, r.user, r.host, r.table, QString::number(r.record), r.field, r.before, r.after}
                        .join(QLatin1Char('|'));
         return out;
@@ -121,10 +122,45 @@ TEST(HistoryRows, OnePerChangedFieldOfAnEditEveryFieldOfAnInsertOrDelete)
                            head + QStringLiteral("DL|") + data::Field::displayText(FieldKind::Float, 96.5)
                                + QStringLiteral("|")}));
     EXPECT_EQ(rows(Kind::Edit, was, was), QStringList());
-    EXPECT_EQ(rows(Kind::Insert, {}, now).size(), 4);
-    EXPECT_EQ(rows(Kind::Insert, {}, now).front(), head + QStringLiteral("NAZWA||Iz1"));
-    EXPECT_EQ(rows(Kind::Delete, was, {}).back(), head + QStringLiteral("UWAGI||"));
-    EXPECT_EQ(rows(Kind::Delete, was, {})[1], head + QStringLiteral("ILE|2|"));
+    EXPECT_EQ(rows(Kind::Insert, {}, now), QStringList{head + QStringLiteral("(dodano)||NAZWA „Iz1”, ILE „3”")});
+    EXPECT_EQ(rows(Kind::Delete, was, {}), QStringList{head + QStringLiteral("(usunięto)|NAZWA „Iz1”, ILE „2”|")});
+}
+
+// The key values read back from a row as it was written; a quote inside a
+// value does not cut it short.
+TEST(HistoryRows, GiveBackTheKindAndTheKeyValuesTheyRecord)
+{
+    struct Case {
+        const char* name;
+        HistoryRow row;
+        HistoryRow::Kind kind;
+        std::vector<std::pair<QString, QString>> key;
+    };
+    const auto row = [](const char* field, const char* before, const char* after) {
+        return HistoryRow{
+            {}, {}, {}, {}, 1, QString::fromUtf8(field), QString::fromUtf8(before), QString::fromUtf8(after)};
+    };
+    using K = HistoryRow::Kind;
+    const Case cases[] = {
+        {"edit", row("ODCINEK", "A", "B"), K::Edit, {}},
+        {"insert", row("(dodano)", "", "ODCINEK „ITR”"), K::Insert, {{"ODCINEK", "ITR"}}},
+        {"delete",
+         row("(usunięto)", "SOT „21”, R „N”, EOT „3-7”", ""),
+         K::Delete,
+         {{"SOT", "21"}, {"R", "N"}, {"EOT", "3-7"}}},
+        {"blank value", row("(dodano)", "", "ODCINEK „”"), K::Insert, {{"ODCINEK", ""}}},
+        {"quotes inside",
+         row("(usunięto)", "UWAGI „„tak”, nie”, ILE „2”", ""),
+         K::Delete,
+         {{"UWAGI", "„tak”, nie"}, {"ILE", "2"}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.row.kind(), c.kind) << c.name;
+        EXPECT_EQ(c.row.keyValues(), c.key) << c.name;
+        if (c.kind != K::Edit) {
+            EXPECT_EQ(HistoryRow::keyText(c.key), c.kind == K::Insert ? c.row.after : c.row.before) << c.name;
+        }
+    }
 }
 
 TEST_F(History, PostsInsertsAndDeletesAreRecordedAsTheWindowsShowThem)
@@ -141,19 +177,12 @@ TEST_F(History, PostsInsertsAndDeletesAreRecordedAsTheWindowsShowThem)
     table->remove();
 
     const QString w = who();
-    const QString dl2 = data::Field::displayText(FieldKind::Float, 104.0);
     EXPECT_EQ(recorded(),
               QStringList({
                   w + QStringLiteral("TABELA.DBF|1|ILE|2|3"),
                   w + QStringLiteral("TABELA.DBF|1|UWAGI|rozjazd|Zażółć gęślą"),
-                  w + QStringLiteral("TABELA.DBF|3|NAZWA||Iz3"),
-                  w + QStringLiteral("TABELA.DBF|3|ILE||"),
-                  w + QStringLiteral("TABELA.DBF|3|DL||"),
-                  w + QStringLiteral("TABELA.DBF|3|UWAGI||"),
-                  w + QStringLiteral("TABELA.DBF|2|NAZWA|Iz2|"),
-                  w + QStringLiteral("TABELA.DBF|2|ILE|1|"),
-                  w + QStringLiteral("TABELA.DBF|2|DL|") + dl2 + QStringLiteral("|"),
-                  w + QStringLiteral("TABELA.DBF|2|UWAGI||"),
+                  w + QStringLiteral("TABELA.DBF|3|(dodano)||NAZWA „Iz3”, ILE „”"),
+                  w + QStringLiteral("TABELA.DBF|2|(usunięto)|NAZWA „Iz2”, ILE „1”|"),
               }));
     EXPECT_EQ(entry_test::rowsByDbfread(historyPath(), historyColumns), recorded()) << "read by python3-dbfread";
 
@@ -200,7 +229,7 @@ TEST_F(History, CancelledOrRefusedChangesRecordNothing)
     auto readOnly = std::make_unique<data::Table>();
     readOnly->setTableName(kTable);
     readOnly->setReadOnly(true);
-    ChangeHistory::watch(*readOnly);
+    ChangeHistory::watch(*readOnly, kKey);
     readOnly->open();
     EXPECT_THROW(readOnly->edit(), data::Failure);
     EXPECT_EQ(recorded().size(), 1);

@@ -1,5 +1,6 @@
 #include "app/FontSubstitutes.h"
 #include "app/MainIcon.h"
+#include "app/QtTexts.h"
 #include "ui/WinFont.h"
 
 #include <QDir>
@@ -145,7 +146,7 @@ TEST_F(DebianPackage, HoldsTheProgramLauncherMenuEntryIconsAndExampleStation)
     EXPECT_EQ(lowered(stationNames), lowered(stationFiles())) << stationNames.join(QLatin1Char(' ')).toStdString();
 }
 
-TEST_F(DebianPackage, DependsOnQtSqliteAndThePackagesOfEveryFontItDrawsIn)
+TEST_F(DebianPackage, DependsOnQtSqliteQtsPolishTextsAndThePackagesOfEveryFontItDrawsIn)
 {
     const Outcome r = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb_, QStringLiteral("Depends")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -167,6 +168,12 @@ TEST_F(DebianPackage, DependsOnQtSqliteAndThePackagesOfEveryFontItDrawsIn)
         const QString package = owner.out.section(QLatin1Char(':'), 0, 0);
         EXPECT_TRUE(depends.contains(package)) << family.toStdString() << " comes from " << package.toStdString();
     }
+
+    const QString catalogue = QDir(app::QtTexts::folders().constFirst()).filePath(app::QtTexts::catalogue);
+    const Outcome owner = run(QStringLiteral("dpkg"), {QStringLiteral("-S"), catalogue});
+    ASSERT_EQ(owner.exitCode, 0) << owner.err.toStdString();
+    const QString package = owner.out.section(QLatin1Char(':'), 0, 0);
+    EXPECT_TRUE(depends.contains(package)) << "Qt's Polish texts come from " << package.toStdString();
 }
 
 TEST_F(DebianPackage, MenuEntryRunsTheLauncherWithTheDrawnIcon)

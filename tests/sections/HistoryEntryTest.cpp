@@ -107,13 +107,13 @@ TEST_F(EntryHistory, SectionEditsInsertsAndDeletesAreRecorded)
     EXPECT_TRUE(press(window, Nav::Post).empty());
     const qint64 added = window->table()->currentRecno() + 1;
     QStringList rows = recorded();
-    ASSERT_EQ(rows.size(), 1 + 23) << "an insert records every field";
-    EXPECT_TRUE(rows.contains(who() + QStringLiteral("ODCINKI.DBF|%1|ODCINEK||Iz99").arg(added)));
+    ASSERT_EQ(rows.size(), 2) << "an insert is one row, with the section's name";
+    EXPECT_EQ(rows.last(), who() + QStringLiteral("ODCINKI.DBF|%1|(dodano)||ODCINEK „Iz99”").arg(added));
 
     EXPECT_EQ(press(window, Nav::Delete, entry_test::answerDelete(true)).size(), 1u);
     rows = recorded();
-    ASSERT_EQ(rows.size(), 1 + 23 + 23) << "so does a delete";
-    EXPECT_TRUE(rows.contains(who() + QStringLiteral("ODCINKI.DBF|%1|ODCINEK|Iz99|").arg(added)));
+    ASSERT_EQ(rows.size(), 3) << "so is a delete";
+    EXPECT_EQ(rows.last(), who() + QStringLiteral("ODCINKI.DBF|%1|(usunięto)|ODCINEK „Iz99”|").arg(added));
 
     EXPECT_TRUE(press(window, Nav::Edit).empty());
     type(window, "EditUWAGI", QStringLiteral("porzucone"));
@@ -148,6 +148,15 @@ TEST_F(EntryHistory, ProgrammersGridChangesAreRecorded)
     });
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(recorded(), QStringList({who() + QStringLiteral("MER.DBF|1|UWAGI|") + was + QStringLiteral("|nowe")}));
+
+    // Ctrl+Delete on the second row: one row, with the columns the finder
+    // looks a module up by.
+    ASSERT_EQ(grid->currentIndex().row(), 1);
+    const auto asked =
+        withModals([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier); },
+                   entry_test::answerDelete(true));
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(recorded().value(1), who() + QStringLiteral("MER.DBF|2|(usunięto)|SOT „22”, R „N”, EOT „3-7”|"));
 }
 
 // The change stays in the table and on screen; the failure box says the

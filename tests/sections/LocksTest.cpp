@@ -156,6 +156,13 @@ TEST_P(LockMatrix, OpensOnlyOnItsOwnCode)
         EXPECT_EQ(seen[1].icon, QMessageBox::NoIcon);
         EXPECT_GE(seen[1].width, captionRoom(refusalTitle)) << "the box is narrower than its caption";
     }
+    // The window that asked is the active one again (or the programmer's
+    // window the code opened), not the plan the prompt belongs to.
+    QWidget* asked = c.lock == Lock::Section ? static_cast<QWidget*>(shell->sectionEntryWindow())
+        : c.opens                            ? static_cast<QWidget*>(shell->programmerEntryWindow())
+                                             : static_cast<QWidget*>(shell->finderWindow());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(asked, 2000))
+        << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "");
     if (c.lock == Lock::Section) {
         EXPECT_EQ(sectionWritable(), c.opens);
         EXPECT_EQ(navigatorButton(ui::NavigatorButton::Insert)->isEnabled(), c.opens);

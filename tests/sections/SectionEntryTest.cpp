@@ -330,6 +330,9 @@ TEST_F(SectionEntry, BoxesTakeOnlyCharactersThatSuitTheirField)
     for (const auto& [name, typed, shown] : cases) {
         type(name, QString::fromUtf8(typed));
         EXPECT_EQ(box(name)->text(), QString::fromUtf8(shown)) << name;
+        // Esc gives the box its field back, so leaving it stores nothing
+        // ("-3" does not fit NAD_EOT's one place).
+        QTest::keyClick(box(name), Qt::Key_Escape);
     }
     press(Nav::Cancel);
 }
@@ -386,6 +389,24 @@ TEST_F(SectionEntry, DeleteAsksFirstAndGoesOnlyOnOk)
     EXPECT_EQ(box("EditODCINEK")->text(), QStringLiteral("A3"));
     rows.erase(rows.begin() + 1);
     expectFileHolds(expectedFile());
+}
+
+// The first focus is on the navigator's panel, and a click on the panel or
+// a navigator button leaves the focus in the box being typed in (so a
+// refused text gets one box, from the post, not a second one from leaving
+// the box: SectionRefusals).
+TEST_F(SectionEntry, FirstFocusIsOnThePanelAndTheNavigatorLeavesItInTheBox)
+{
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("Panel1"));
+    ASSERT_EQ(unlock().size(), 1u);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    type("EditUWAGI", QStringLiteral("x"));
+    QTest::mouseClick(window->findChild<QWidget*>(QStringLiteral("Panel1")), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(QApplication::focusWidget(), box("EditUWAGI"));
+    EXPECT_TRUE(press(Nav::Post).empty());
+    EXPECT_EQ(QApplication::focusWidget(), box("EditUWAGI"));
+    EXPECT_EQ(state(), data::DataSet::State::Browse);
 }
 
 struct RefusalCase {

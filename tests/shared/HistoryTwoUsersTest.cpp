@@ -1,8 +1,10 @@
 // Two workstations changing one table folder at once, each a worker process
 // (TableWorker.cpp) whose tables record their changes in HISTORIA.DBF: both
-// get every row of every change, the rows of one change together.
+// get every change, the rows of one change together; an added row is one
+// history row holding its values (the worker names every field its key).
 
 #include "data/DbfFile.h"
+#include "history/HistoryRow.h"
 #include "tests/shared/SharedRows.h"
 #include "tests/shared/WorkerProcess.h"
 #include "tests/support/Tables.h"
@@ -20,17 +22,19 @@ namespace {
 
 using namespace shared_test;
 
-struct HistoryRow {
+struct FieldChange {
     qint64 record;
     QString field;
     QString before;
     QString after;
 };
 
-// One change: the rows of one record whose fields follow in table order.
+// One change: the rows of one record whose fields follow in table order,
+// or one added record.
 struct Change {
     qint64 record = 0;
-    QHash<QString, HistoryRow> fields;
+    bool added = false;
+    QHash<QString, FieldChange> fields;
     QStringList order;
 };
 
@@ -43,12 +47,24 @@ std::vector<Change> changesIn(const QString& path)
     int lastColumn = -1;
     data::DbfFile::Scanner scan(*file);
     while (const char* r = scan.next()) {
-        const HistoryRow row{
+        const FieldChange row{
             qint64(file->value(r, record, scan.recno()).toDouble()), file->value(r, field, scan.recno()).toString(),
             file->value(r, before, scan.recno()).toString(), file->value(r, after, scan.recno()).toString()};
+        if (row.field == history::HistoryRow::insertMark) {
+            history::HistoryRow added{};
+            added.field = row.field;
+            added.after = row.after;
+            changes.push_back({row.record, true, {}, {}});
+            for (const auto& [name, value] : added.keyValues()) {
+                changes.back().fields.insert(name, {row.record, name, QString(), value});
+                changes.back().order << name;
+            }
+            lastColumn = int(kColumns.size());
+            continue;
+        }
         const int column = int(kColumns.indexOf(row.field));
         if (changes.empty() || changes.back().record != row.record || column <= lastColumn)
-            changes.push_back({row.record, {}, {}});
+            changes.push_back({row.record, false, {}, {}});
         changes.back().fields.insert(row.field, row);
         changes.back().order << row.field;
         lastColumn = column;
@@ -106,7 +122,8 @@ TEST(HistoryOfTwoUsers, BothGetEveryRowOfEveryChangeEachChangeInOnePiece)
             const Change* c = byColour.value(colour);
             ASSERT_NE(c, nullptr);
             EXPECT_EQ(c->record, records.value(colour));
-            EXPECT_EQ(c->order, kColumns) << "an insert records every field, in order";
+            EXPECT_TRUE(c->added);
+            EXPECT_EQ(c->order, kColumns) << "an insert records its key, every field here, in order";
             EXPECT_EQ(c->fields.value(QStringLiteral("EOT")).after, QString(QLatin1Char(tag)));
             EXPECT_EQ(c->fields.value(QStringLiteral("KOLOR")).before, QString());
         }
@@ -116,6 +133,7 @@ TEST(HistoryOfTwoUsers, BothGetEveryRowOfEveryChangeEachChangeInOnePiece)
         SCOPED_TRACE(colour.toStdString());
         const Change* c = byColour.value(colour);
         ASSERT_NE(c, nullptr);
+        EXPECT_FALSE(c->added);
         EXPECT_EQ(c->record, i % 5 + 1);
         EXPECT_EQ(c->fields.value(QStringLiteral("KOLOR")).before,
                   i < 5 ? QStringLiteral("r%1").arg(i) : QStringLiteral("Ae%1").arg(i - 5));

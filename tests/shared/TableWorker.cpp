@@ -86,10 +86,15 @@ void TableWorker::open(const QString& name, const QString& indexField)
     table_->setTableName(name);
     table_->setIndexFieldNames(indexField);
     const auto file = data::DbfFile::open(data::resolveFileName(name));
-    for (const data::DbfField& f : file->fields())
+    QStringList names;
+    for (const data::DbfField& f : file->fields()) {
         table_->addField(f.name, f.kind, f.kind == data::FieldKind::Text ? f.width : 0);
+        names << f.name;
+    }
+    // An added row is recorded with all its values, so the tests can tell
+    // whose append it was.
     if (history_)
-        history::ChangeHistory::watch(*table_);
+        history::ChangeHistory::watch(*table_, names);
     table_->open();
     byteLock_.reset();
     byteLock_ = std::make_unique<shared_test::ByteLock>(data::resolveFileName(name));

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using testing_support::rightClickMenu;
@@ -238,36 +240,65 @@ TYPED_TEST(ViewerFind, TypingFindsAndTheKeysStepThroughTheHits)
     EXPECT_TRUE(this->selected(memo).isEmpty());
 }
 
+// Whether the selection stands where a person sees it: in the memo's text,
+// not under the hit list that lies over the page.
+bool selectionInSight(QPlainTextEdit* memo, QWidget* list)
+{
+    const QRect caret = memo->cursorRect();
+    const QRect inWindowAt(memo->viewport()->mapTo(memo->window(), caret.topLeft()), caret.size());
+    return memo->viewport()->rect().contains(caret) && !inWindowAt.intersects(inWindow(list));
+}
+
 TYPED_TEST(ViewerFind, EveryPageListsItsHitsAndAHitOpensItsPage)
 {
     this->dir.write(TypeParam::contents(), "Spis\r\n1. kolor \xbf\xf3\xb3ty\r\n");
     this->dir.write(TypeParam::page(3), "trzy\r\n");
-    this->dir.write(TypeParam::page(12), "pierwszy\r\ndrugi\r\nkolor ZOLTY, 1860 Hz\r\n");
+    QByteArray long12 = "pierwszy\r\ndrugi\r\nkolor ZOLTY, 1860 Hz\r\n";
+    for (int i = 0; i < 40; ++i)
+        long12 += "wiersz\r\n";
+    long12 += "ostatni zolty\r\n";
+    this->dir.write(TypeParam::page(12), long12);
     this->dir.write(TypeParam::page(20), "\xaf\xd3\xa3TY\r\n");
     ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), this->dir.file(TypeParam::page(7))));
     this->create();
     QWidget* w = this->w();
+    const QRect memoAt = inWindow(this->memo());
+    const QRect tabsAt = inWindow(this->tabs());
     this->key(w, Qt::Key_F, Qt::ControlModifier);
-    const int closedHeight = w->height();
+    const QSize barSize = w->size();
+    const QRect barAt = inWindow(this->bar(w));
     this->type(w, QStringLiteral("zolty"));
     QTest::mouseClick(FindWindow::in<QCheckBox>(w, "findAllPages"), Qt::LeftButton);
     ASSERT_TRUE(this->results(w)->isVisible());
-    EXPECT_GT(w->height(), closedHeight);
-    EXPECT_GT(inWindow(this->results(w)).top(), inWindow(this->tabs()).bottom());
+    // The list takes its room over the bottom of the page: the window, the
+    // page, the tabs and the bar stay as they were.
+    EXPECT_EQ(w->size(), barSize);
+    EXPECT_EQ(inWindow(this->memo()), memoAt);
+    EXPECT_EQ(inWindow(this->tabs()), tabsAt);
+    EXPECT_EQ(inWindow(this->bar(w)), barAt);
+    const QRect listAt = inWindow(this->results(w));
+    EXPECT_TRUE(memoAt.contains(listAt)) << listAt.y() << "+" << listAt.height();
+    EXPECT_EQ(listAt.top(), inWindow(this->memo()->viewport()).bottom() + 1) << "the text ends above the list";
+    EXPECT_GE(listAt.height(), 100);
     EXPECT_EQ(this->listed(w),
               (QStringList{QStringLiteral("Spis|2|1. kolor żółty"), QStringLiteral("7||I/O error 1117."),
-                           QStringLiteral("12|3|kolor ZOLTY, 1860 Hz"), QStringLiteral("20|1|ŻÓŁTY")}));
-    EXPECT_EQ(this->status(w), QStringLiteral("Trafień: 3."));
+                           QStringLiteral("12|3|kolor ZOLTY, 1860 Hz"), QStringLiteral("12|44|ostatni zolty"),
+                           QStringLiteral("20|1|ŻÓŁTY")}));
+    EXPECT_EQ(this->status(w), QStringLiteral("Trafień: 4."));
 
     // A click opens the page in its tab and selects the hit.
     this->clickRow(w, 2);
     EXPECT_EQ(this->tabs()->currentIndex(), 12);
     EXPECT_EQ(this->selected(this->memo()), QStringLiteral("ZOLTY"));
     EXPECT_EQ(this->selectedLine(this->memo()), 3);
+    // The last line of a long page comes out from under the list.
+    this->clickRow(w, 3);
+    EXPECT_EQ(this->selectedLine(this->memo()), 44);
+    EXPECT_TRUE(selectionInSight(this->memo(), this->results(w)));
     // Enter on a row does the same.
     QTreeWidget* list = this->results(w);
     list->setFocus();
-    list->setCurrentItem(list->topLevelItem(3));
+    list->setCurrentItem(list->topLevelItem(4));
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(this->tabs()->currentIndex(), 20);
     EXPECT_FALSE(this->tabs()->tabRect(20).isEmpty()) << "the tab is scrolled into sight";
@@ -285,10 +316,65 @@ TYPED_TEST(ViewerFind, EveryPageListsItsHitsAndAHitOpensItsPage)
     // Unchecked, the list goes and find stays in the page shown.
     QTest::mouseClick(FindWindow::in<QCheckBox>(w, "findAllPages"), Qt::LeftButton);
     EXPECT_FALSE(this->results(w)->isVisible());
-    EXPECT_EQ(w->height(), closedHeight);
+    EXPECT_EQ(w->size(), barSize);
+    EXPECT_EQ(inWindow(this->memo()->viewport()).bottom(), memoAt.bottom() - this->memo()->frameWidth());
     this->key(w, Qt::Key_F3);
     EXPECT_EQ(this->tabs()->currentIndex(), 12);
+    EXPECT_EQ(this->selectedLine(this->memo()), 44);
+    this->key(w, Qt::Key_F3);
+    EXPECT_EQ(this->selectedLine(this->memo()), 3);
     EXPECT_EQ(this->status(w), QStringLiteral("Od początku strony."));
+}
+
+// The list never shows the hits of a query no longer in the box: a click
+// where an old hit stood must not open its page.
+TYPED_TEST(ViewerFind, AChangedQueryEmptiesTheListUntilItIsListedAgain)
+{
+    this->dir.write(TypeParam::contents(), "Spis\r\nkolor\r\n");
+    this->dir.write(TypeParam::page(4), "zielony\r\nkolor czerwony\r\n");
+    this->dir.write(TypeParam::page(9), "czerwony\r\n");
+    this->create();
+    QWidget* w = this->w();
+    this->key(w, Qt::Key_F, Qt::ControlModifier);
+    QTest::mouseClick(FindWindow::in<QCheckBox>(w, "findAllPages"), Qt::LeftButton);
+    QTest::mouseClick(this->edit(w), Qt::LeftButton);
+    this->type(w, QStringLiteral("kolor"));
+    this->key(w, Qt::Key_Return);
+    ASSERT_EQ(this->listed(w), (QStringList{QStringLiteral("Spis|2|kolor"), QStringLiteral("4|2|kolor czerwony")}));
+    ASSERT_EQ(this->tabs()->currentIndex(), 0);
+    ASSERT_EQ(this->selectedLine(this->memo()), 2) << "Enter opened the first hit";
+    const QRect oldHit = this->results(w)->visualItemRect(this->results(w)->topLevelItem(1));
+
+    // Each change of the query, typed or deleted, empties the list.
+    struct Edit {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Edit edits[] = {
+        {"typed anew", [&] { this->type(w, QStringLiteral("czerwony")); }},
+        {"one letter deleted", [&] { QTest::keyClick(this->edit(w), Qt::Key_Backspace); }},
+        {"one letter added", [&] { QTest::keyClick(this->edit(w), Qt::Key_Y); }},
+    };
+    for (const Edit& e : edits) {
+        e.make();
+        EXPECT_TRUE(this->listed(w).isEmpty()) << e.name;
+        EXPECT_TRUE(this->status(w).isEmpty()) << e.name;
+        EXPECT_TRUE(this->results(w)->isVisible()) << e.name;
+        QTest::mouseClick(this->results(w)->viewport(), Qt::LeftButton, {}, oldHit.center());
+        EXPECT_EQ(this->tabs()->currentIndex(), 0) << e.name;
+        EXPECT_EQ(this->selectedLine(this->memo()), 2) << e.name;
+    }
+
+    // Enter lists the query in the box and opens its first hit.
+    ASSERT_EQ(this->edit(w)->text(), QStringLiteral("czerwony"));
+    this->edit(w)->setFocus();
+    this->key(w, Qt::Key_Return);
+    EXPECT_EQ(this->listed(w), (QStringList{QStringLiteral("4|2|kolor czerwony"), QStringLiteral("9|1|czerwony")}));
+    EXPECT_EQ(this->status(w), QStringLiteral("Trafień: 2."));
+    EXPECT_EQ(this->tabs()->currentIndex(), 4);
+    EXPECT_EQ(this->selected(this->memo()), QStringLiteral("czerwony"));
+    this->clickRow(w, 1);
+    EXPECT_EQ(this->tabs()->currentIndex(), 9);
 }
 
 TEST_F(FindWindow, DescriptionsOfferFindAndPrintAtTheEndOfTheirMenu)
@@ -356,7 +442,11 @@ TEST_F(NotesFind, FindsInThePageShownAndOnEveryPage)
     EXPECT_EQ(selected(memo(5)), QStringLiteral("krzyżowych"));
 
     type(&window, QStringLiteral("111702"));
+    const QSize barSize = window.size();
     QTest::mouseClick(in<QCheckBox>(&window, "findAllPages"), Qt::LeftButton);
+    EXPECT_EQ(window.size(), barSize);
+    EXPECT_EQ(inWindow(notebook()), notebookAt);
+    EXPECT_TRUE(inWindow(memo(5)).contains(inWindow(results(&window))));
     EXPECT_EQ(listed(&window),
               (QStringList{QStringLiteral("EOT - 7|4|W/g DTR- 94  EOT-7210 posiada MER 111702/2 a nie /3 "),
                            QStringLiteral("EOT - 7|5|natomiast EOT-7240 opsiada MER-111702/3 a nie  /2."),
@@ -368,6 +458,14 @@ TEST_F(NotesFind, FindsInThePageShownAndOnEveryPage)
     EXPECT_EQ(notebook()->currentIndex(), 3);
     EXPECT_EQ(selected(memo(3)), QStringLiteral("111702"));
     EXPECT_EQ(selectedLine(memo(3)), 9);
+    EXPECT_TRUE(selectionInSight(memo(3), results(&window)));
+    // The list lies over the note shown, which alone leaves room for it.
+    EXPECT_TRUE(inWindow(memo(3)).contains(inWindow(results(&window))));
+    EXPECT_EQ(inWindow(results(&window)).top(), inWindow(memo(3)->viewport()).bottom() + 1);
+    EXPECT_EQ(memo(5)->viewport()->height(), memo(5)->height() - 2 * memo(5)->frameWidth());
+    notebook()->setCurrentIndex(0);
+    EXPECT_EQ(inWindow(results(&window)).top(), inWindow(memo(0)->viewport()).bottom() + 1);
+    EXPECT_EQ(memo(3)->viewport()->height(), memo(3)->height() - 2 * memo(3)->frameWidth());
 
     key(&window, Qt::Key_Escape);
     EXPECT_FALSE(bar(&window)->isVisible());

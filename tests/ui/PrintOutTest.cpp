@@ -4,6 +4,7 @@
 #include "tests/support/TempDir.h"
 
 #include <QFile>
+#include <QFont>
 #include <QImage>
 #include <QPdfWriter>
 #include <QProcess>
@@ -64,6 +65,91 @@ TEST(PrintOut, A4PortraitWithMarginsOnEverySide)
     EXPECT_GE(page.width() - 1 - ink.right(), 14 * mm);
     EXPECT_NEAR(ink.top(), 15 * mm, 3);
     EXPECT_NEAR(page.height() - 1 - ink.bottom(), 15 * mm, 3);
+}
+
+// Page `n` (from 1) drawn at `dpi` dots per inch.
+QImage pageImage(const QString& pdf, int n, int dpi, const QString& dir)
+{
+    QProcess p;
+    const QString number = QString::number(n);
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), number, QStringLiteral("-l"), number,
+             QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, dir + QStringLiteral("/sheet")});
+    p.waitForFinished(60000);
+    return QImage(dir + QStringLiteral("/sheet.png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// The row of the foot line's rule: the lowest row inked across most of the page.
+int footRule(const QImage& page)
+{
+    for (int y = page.height() - 1; y >= 0; --y) {
+        int ink = 0;
+        for (int x = 0; x < page.width(); ++x)
+            ink += qGray(page.pixel(x, y)) < 200;
+        if (ink > page.width() / 2)
+            return y;
+    }
+    return -1;
+}
+
+// The first row, from the top, where two pictures of one size differ; -1 for none.
+int firstDifferingRow(const QImage& a, const QImage& b, int rows)
+{
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return y;
+    return -1;
+}
+
+// At a page break the next page's first line leaves nothing on the page
+// before it, not even its accents, and no line is on two pages: page 1
+// looks, down to the foot line, as it does when the text ends where page 1
+// ends.
+TEST(PrintOut, EachLineIsOnOnePageAndNothingOfTheNextIsDrawnAboveTheFoot)
+{
+    testing_support::TempDir dir;
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i)
+        lines << QStringLiteral("ŻÓŁĆ ŚĄĘŹŃ wiersz %1 Żółć").arg(i);
+    const auto render = [&](const QStringList& body, const QString& name) {
+        ui::PrintOut out(QStringLiteral("Nagłówek"), QStringLiteral("stopka"));
+        out.body().setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+        out.body().setPlainText(body.join(QLatin1Char('\n')));
+        const QString path = dir.file(name);
+        out.writePdf(path);
+        return path;
+    };
+    const QString whole = render(lines, QStringLiteral("cala.pdf"));
+    const testing_support::PdfSeen pdf = readPdf(whole);
+    ASSERT_GE(pdf.pages, 3);
+    const QStringList sheets = pdf.text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(sheets.size(), pdf.pages);
+    QList<int> numbers;
+    QList<int> firstOf; // the first line of each page
+    for (const QString& sheet : sheets) {
+        const QStringList words = sheet.simplified().split(QLatin1Char(' '));
+        firstOf << words.value(words.indexOf(QStringLiteral("wiersz")) + 1).toInt();
+        for (qsizetype at = words.indexOf(QStringLiteral("wiersz")); at >= 0;
+             at = words.indexOf(QStringLiteral("wiersz"), at + 1))
+            numbers << words.value(at + 1).toInt();
+    }
+    QList<int> once;
+    for (int i = 1; i <= 150; ++i)
+        once << i;
+    ASSERT_EQ(numbers, once) << "each line once, in order";
+
+    const QString firstOnly = render(lines.mid(0, firstOf[1] - 1), QStringLiteral("pierwsza.pdf"));
+    ASSERT_EQ(readPdf(firstOnly).pages, 1);
+    for (const int dpi : {72, 150, 300}) {
+        const QImage page = pageImage(whole, 1, dpi, dir.path());
+        const QImage alone = pageImage(firstOnly, 1, dpi, dir.path());
+        ASSERT_EQ(page.size(), alone.size());
+        const int rule = footRule(page);
+        ASSERT_GT(rule, page.height() / 2);
+        EXPECT_EQ(footRule(alone), rule);
+        EXPECT_EQ(firstDifferingRow(page, alone, rule), -1) << "foot rule at " << rule << ", " << dpi << " dpi";
+    }
 }
 
 TEST(PrintOut, PrintsThePagesAskedForNumberedAmongAll)
