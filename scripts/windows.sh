@@ -71,6 +71,14 @@ fetch_source() { # package, folder it unpacks to
 build_qt() {
   [ -f "$qt_prefix/.complete" ] && return 0
   fetch_source qt6-base "qt6-base-$qt_version+dfsg"
+  # Qt 6.4.2 builds its DirectWrite font engine and database only with
+  # Direct2D, which the print engine and the Windows plug-in do not allow
+  # for: they ask for them as Qt's own font code does, only with both.
+  local qsrc=$cache/src/qt6-base-$qt_version+dfsg/src
+  sed -i 's/^#if QT_CONFIG(directwrite)$/#if QT_CONFIG(directwrite) \&\& QT_CONFIG(direct2d)/' \
+    "$qsrc/printsupport/platform/windows/qprintengine_win.cpp"
+  sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
+    "$qsrc/plugins/platforms/windows/qwindowsintegration.cpp"
   local build=$cache/qt-build
   rm -rf "$qt_prefix"
   # The host tools (moc, rcc, uic) are Debian's own Qt of the same version.
