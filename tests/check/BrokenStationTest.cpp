@@ -6,6 +6,7 @@
 #include "tests/check/StationFolder.h"
 #include "tests/support/TempDir.h"
 #include "tests/texts/TextsTestSupport.h"
+#include "tests/support/NamedPipe.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +84,7 @@ void namedPipe(const StationFolder& s, const char* name)
 {
     const QString path = s.path(QString::fromLatin1(name));
     ASSERT_TRUE(QFile::remove(path));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    ASSERT_TRUE(testing_support::makeNamedPipe(path));
 }
 
 // The file without its last `bytes`, as a copy cut short leaves it.

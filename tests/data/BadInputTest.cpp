@@ -9,6 +9,7 @@
 #include "tests/data/DbfTestSupport.h"
 #include "tests/support/Tables.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/NamedPipe.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,7 +92,7 @@ QString shownThenRead(int row, const QString& field)
 void namedPipe(const TempDir& dir, const char* name)
 {
     QFile::remove(dir.file(QString::fromLatin1(name)));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file(QString::fromLatin1(name))).constData(), 0644), 0);
+    ASSERT_TRUE(testing_support::makeNamedPipe(dir.file(QString::fromLatin1(name))));
 }
 
 // What opening the section table as the data-entry window does yields: its

@@ -2,6 +2,7 @@
 #include "data/Failure.h"
 #include "tests/data/DbfTestSupport.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/NamedPipe.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,7 +163,7 @@ TEST(DbfBadFile, MissingFileAndWhatIsNoFile)
     EXPECT_EQ(messageOf(dir.file("MER.DBF")),
               QStringLiteral("Cannot open the table: it is a folder, not a file.\nFile: MER.DBF"));
     // A named pipe without a writer would hold the open for ever.
-    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("CZESTOTL.DBF")).constData(), 0644), 0);
+    ASSERT_TRUE(testing_support::makeNamedPipe(dir.file("CZESTOTL.DBF")));
     EXPECT_EQ(messageOf(dir.file("CZESTOTL.DBF")),
               QStringLiteral("Cannot open the table: it is a named pipe, not a file.\nFile: CZESTOTL.DBF"));
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.file("HISTORIA.DBF")));

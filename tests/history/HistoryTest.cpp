@@ -13,6 +13,7 @@
 #include "tests/sections/EntryTestSupport.h"
 #include "tests/support/Tables.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/NamedPipe.h"
 
 #include <QDir>
 #include <QFile>
@@ -308,7 +309,7 @@ TEST_F(History, ThatIsNoFileSaysWhatIsThereAndTheChangeStays)
                                         "File: HISTORIA.DBF");
     const std::pair<const char*, std::function<void()>> kinds[] = {
         {"a folder", [&] { ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("HISTORIA.DBF"))); }},
-        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(historyPath()).constData(), 0644), 0); }},
+        {"a named pipe", [&] { ASSERT_TRUE(testing_support::makeNamedPipe(historyPath())); }},
     };
     int value = 7;
     for (const auto& [what, make] : kinds) {

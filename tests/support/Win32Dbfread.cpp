@@ -7,13 +7,13 @@
 
 namespace testing_support {
 
-std::vector<DbfreadRecord> dbfreadRecords(const QString&, const QStringList&)
+std::vector<DbfreadRecord> dbfreadRecords(const QString&, const QStringList&, const QString&)
 {
     ADD_FAILURE() << "python3-dbfread does not run inside the Windows tests";
     return {};
 }
 
-std::vector<std::vector<DbfreadRecord>> dbfreadRecords(const QStringList&)
+std::vector<std::vector<DbfreadRecord>> dbfreadRecords(const QStringList&, const QString&)
 {
     ADD_FAILURE() << "python3-dbfread does not run inside the Windows tests";
     return {};
