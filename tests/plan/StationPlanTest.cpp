@@ -1,0 +1,299 @@
+#include "app/Shell.h"
+#include "plan/PlanLayout.h"
+#include "plan/PlanTableWriter.h"
+#include "plan/PlanWindow.h"
+#include "sections/ReviewWindow.h"
+#include "tests/support/Menus.h"
+#include "tests/support/Modal.h"
+#include "tests/support/Station.h"
+#include "tests/support/Tables.h"
+#include "tests/support/TempDir.h"
+#include "ui/ClickLabel.h"
+#include "ui/Picture.h"
+#include "ui/WinColor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::section;
+
+const QString tablice = QStringLiteral("TABLICE    ");
+const char* const plansLayoutText = "NR N 2; NAZWA C 20; PLIK C 40; X N 5; Y N 5; KOLOR N 10";
+const char* const markersLayoutText = "PLAN N 2; ODCINEK C 10; X N 5; Y N 5";
+
+// A picture whose pixels differ from place to place, so a moved marker or
+// picture changes a grab.
+void writePicture(const QString& path, QSize size, const char* format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7) & 0xFF, (y * 5) & 0xFF, (x + y) & 0xFF));
+    }
+    ASSERT_TRUE(image.save(path, format));
+}
+
+void writePlans(const QString& dir, const std::vector<QVariantList>& rows)
+{
+    testing_support::writeTable(dir + QStringLiteral("/PLANY.DBF"), QString::fromLatin1(plansLayoutText), rows);
+}
+
+void writeMarkers(const QString& dir, const std::vector<QVariantList>& rows)
+{
+    testing_support::writeTable(dir + QStringLiteral("/ZNACZNIK.DBF"), QString::fromLatin1(markersLayoutText), rows);
+}
+
+QStringList menuCaptions(plan::PlanWindow* plan)
+{
+    QStringList out;
+    for (QAction* a : plan->plansMenu()->actions())
+        out << a->text();
+    return out;
+}
+
+// A station of its own: sections A1, A2, B1 and Łk3, plan "Głowica A" from
+// a bitmap and "Głowica B" from a PNG, rows not in NR order.
+class OwnStation : public ::testing::Test {
+protected:
+    virtual void writeFiles()
+    {
+        writePicture(dir.file(QStringLiteral("stacja-a.bmp")), {300, 120}, "BMP");
+        writePicture(dir.file(QStringLiteral("stacja-b.png")), {200, 90}, "PNG");
+        writePlans(dir.path(), {
+                                   {2, QStringLiteral("Głowica B"), QStringLiteral("stacja-b.png"), 10, 5, 13238013},
+                                   {1, QStringLiteral("Głowica A"), QStringLiteral("STACJA-A.BMP"), 0, -10, 8585215},
+                               });
+        writeMarkers(dir.path(), {
+                                     {1, QStringLiteral("A1"), 50, 40},
+                                     {2, QStringLiteral("B1"), 30, 30},
+                                     {1, QStringLiteral("A2"), 100, 40},
+                                     {2, QStringLiteral("Łk3"), 60, 30},
+                                 });
+    }
+
+    void SetUp() override
+    {
+        testing_support::writeStation(dir.path());
+        std::vector<QVariantList> rows;
+        for (const char* n : {"A1", "A2", "B1", "Łk3"})
+            rows.push_back(section(QString::fromUtf8(n), QStringLiteral("21"), 21, 5));
+        testing_support::writeOdcinki(dir.path(), rows);
+        writeFiles();
+        startShell();
+    }
+
+    void startShell()
+    {
+        shell.reset();
+        seen = testing_support::withModals([&] { shell = std::make_unique<app::Shell>(); });
+        shell->start();
+        plan = shell->planWindow();
+    }
+
+    std::vector<QRect> visibleMarkers() const
+    {
+        std::vector<QRect> out;
+        for (int n = 1; n <= plan->markerCount(); ++n) {
+            if (plan->marker(n)->isVisible())
+                out.push_back(plan->marker(n)->geometry());
+        }
+        return out;
+    }
+    QStringList seenTexts() const
+    {
+        QStringList out;
+        for (const auto& s : seen)
+            out << s.text;
+        return out;
+    }
+    QString reviewName() const { return shell->reviewWindow()->findChild<QLabel*>(QStringLiteral("DBText1"))->text(); }
+
+    testing_support::TempDir dir;
+    std::vector<testing_support::SeenModal> seen;
+    std::unique_ptr<app::Shell> shell;
+    plan::PlanWindow* plan = nullptr;
+};
+
+TEST_F(OwnStation, ItsPlansInTheMenuAndItsMarkersWhereTheTablesPutThem)
+{
+    EXPECT_TRUE(seen.empty()) << seenTexts().join(QLatin1Char('|')).toStdString();
+    const QStringList menu = menuCaptions(plan);
+    ASSERT_GE(menu.size(), 3);
+    EXPECT_EQ(menu.mid(0, 3), (QStringList{QStringLiteral("Głowica A"), QStringLiteral("Głowica B"),
+                                            QStringLiteral("Odcinki - dane")}));
+    EXPECT_EQ(menu.last(), QStringLiteral("Edycja znaczników..."));
+    EXPECT_EQ(plan->picture(0)->geometry(), QRect(0, -10, 300, 120));
+    EXPECT_TRUE(plan->picture(0)->isVisible());
+    EXPECT_FALSE(plan->picture(1)->isVisible());
+    EXPECT_EQ(visibleMarkers(), (std::vector<QRect>{{50, 40, 16, 16}, {100, 40, 16, 16}}));
+    for (int n = 1; n <= 2; ++n) {
+        EXPECT_EQ(ui::background(plan->marker(n)), QColor(255, 255, 130));
+        EXPECT_EQ(plan->marker(n)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_EQ(plan->marker(n)->text(), QStringLiteral(" ? "));
+        EXPECT_TRUE(plan->marker(n)->font().bold());
+    }
+    testing_support::chooseMenu(plan, {tablice, QStringLiteral("Głowica B")});
+    EXPECT_EQ(plan->picture(1)->geometry(), QRect(10, 5, 200, 90)); // the PNG's size
+    EXPECT_FALSE(plan->picture(1)->image().isNull());
+    EXPECT_EQ(visibleMarkers(), (std::vector<QRect>{{30, 30, 16, 16}, {60, 30, 16, 16}}));
+    EXPECT_EQ(ui::background(plan->marker(3)), QColor(253, 254, 201));
+}
+
+TEST_F(OwnStation, ARealClickOnEachMarkerOpensTheReviewOnItsSection)
+{
+    const struct {
+        const char* plan;
+        QPoint at; // where the marker stands in the client area
+        const char* section;
+    } clicks[] = {
+        {"Głowica A", {50, 40}, "A1"},
+        {"Głowica A", {100, 40}, "A2"},
+        {"Głowica B", {30, 30}, "B1"},
+        {"Głowica B", {60, 30}, "Łk3"},
+    };
+    for (const auto& c : clicks) {
+        testing_support::chooseMenu(plan, {tablice, QString::fromUtf8(c.plan)});
+        QWidget* under = plan->canvas()->childAt(c.at + QPoint(5, 5));
+        ASSERT_NE(qobject_cast<ui::ClickLabel*>(under), nullptr) << c.section;
+        QTest::mouseClick(under, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(shell->reviewWindow()->isVisible()) << c.section;
+        EXPECT_EQ(reviewName(), QString::fromUtf8(c.section));
+        shell->reviewWindow()->hide();
+    }
+}
+
+// What goes wrong in a station's own tables: a message naming the file and
+// the row, and the plan shows the rest.
+struct BrokenCase {
+    const char* name;
+    std::function<void(const QString& dir)> write;
+    QStringList messages;
+    QStringList menu;             // the plans' items
+    std::vector<QRect> firstPlan; // its visible markers
+};
+
+class BrokenOwnStation : public OwnStation, public ::testing::WithParamInterface<BrokenCase> {
+protected:
+    void writeFiles() override
+    {
+        OwnStation::writeFiles();
+        GetParam().write(dir.path());
+    }
+};
+
+TEST_P(BrokenOwnStation, TellsAndShowsWhatItCan)
+{
+    EXPECT_EQ(seenTexts(), GetParam().messages);
+    for (const auto& s : seen)
+        EXPECT_EQ(s.icon, QMessageBox::Critical);
+    EXPECT_EQ(menuCaptions(plan).mid(0, int(GetParam().menu.size())), GetParam().menu);
+    EXPECT_EQ(visibleMarkers(), GetParam().firstPlan);
+}
+
+const QString glowicaA = QStringLiteral("Głowica A");
+const QString glowicaB = QStringLiteral("Głowica B");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenOwnStation,
+    ::testing::Values(
+        BrokenCase{"PlansWithoutMarkers",
+                   [](const QString& d) { QFile::remove(d + QStringLiteral("/ZNACZNIK.DBF")); },
+                   {QStringLiteral("Jest PLANY.DBF, a brak ZNACZNIK.DBF: plany pokazane bez znaczników.")},
+                   {glowicaA, glowicaB, QStringLiteral("Odcinki - dane")},
+                   {}},
+        BrokenCase{"MarkersWithoutPlans",
+                   [](const QString& d) { QFile::remove(d + QStringLiteral("/PLANY.DBF")); },
+                   {QStringLiteral("Jest ZNACZNIK.DBF, a brak PLANY.DBF: znaczniki pokazane na planach wbudowanych.")},
+                   {QStringLiteral("Kzn 1"), QStringLiteral("Kzn"), QStringLiteral("Odcinki - dane")},
+                   {{50, 40, 16, 16}, {100, 40, 16, 16}}},
+        BrokenCase{"PictureMissing",
+                   [](const QString& d) { QFile::remove(d + QStringLiteral("/stacja-b.png")); },
+                   {QStringLiteral("PLANY.DBF, wiersz 1: Cannot open file stacja-b.png.")},
+                   {glowicaA, glowicaB},
+                   {{50, 40, 16, 16}, {100, 40, 16, 16}}},
+        BrokenCase{"RowsThatCannotBeUsed",
+                   [](const QString& d) {
+                       writePlans(d, {
+                                         {1, QStringLiteral("Głowica A"), QStringLiteral("stacja-a.bmp"), 0, -10, 8585215},
+                                         {1, QStringLiteral("Dwa razy 1"), QStringLiteral("stacja-b.png"), 0, 0, 0},
+                                         {3, QString(), QStringLiteral("stacja-b.png"), 0, 0, 0},
+                                         {4, QStringLiteral("Zły kolor"), QStringLiteral("stacja-b.png"), 0, 0, 16777216.0},
+                                     });
+                       writeMarkers(d, {
+                                           {1, QStringLiteral("A1"), 50, 40},
+                                           {7, QStringLiteral("B1"), 30, 30},
+                                           {1, QString(), 10, 10},
+                                           {1, QStringLiteral("A2"), 100, 40},
+                                       });
+                   },
+                   {QStringLiteral("PLANY.DBF, wiersz 2: numer planu 1 już był."),
+                    QStringLiteral("PLANY.DBF, wiersz 3: plan bez nazwy (NAZWA)."),
+                    QStringLiteral("PLANY.DBF, wiersz 4: kolor 16777216 nie jest kolorem Windows."),
+                    QStringLiteral("ZNACZNIK.DBF, wiersz 2: nie ma planu numer 7."),
+                    QStringLiteral("ZNACZNIK.DBF, wiersz 3: znacznik bez odcinka (ODCINEK).")},
+                   {glowicaA, QStringLiteral("Odcinki - dane")},
+                   {{50, 40, 16, 16}, {100, 40, 16, 16}}}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+// The shipped station's plan: built in, and from the tables written from it.
+class ShippedLayout : public OwnStation {
+protected:
+    void writeFiles() override
+    {
+        QFile::remove(dir.file(QStringLiteral("kzn1.bmp")));
+        QFile::remove(dir.file(QStringLiteral("kzn.bmp")));
+        writePicture(dir.file(QStringLiteral("kzn1.bmp")), {1185, 498}, "BMP");
+        writePicture(dir.file(QStringLiteral("kzn.bmp")), {1166, 422}, "BMP");
+    }
+
+    std::vector<QImage> grabs()
+    {
+        plan->showNormal();
+        plan->resize(1300, 600);
+        std::vector<QImage> out;
+        for (const char* p : {"Kzn 1", "Kzn"}) {
+            testing_support::chooseMenu(plan, {tablice, QString::fromLatin1(p)});
+            QApplication::processEvents();
+            out.push_back(plan->canvas()->grab().toImage());
+        }
+        return out;
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (int n = 1; n <= plan->markerCount(); ++n)
+            out << plan->marker(n)->objectName() + QLatin1Char(':') + plan->marker(n)->text();
+        for (int i = 0; i < plan->planCount(); ++i)
+            out << plan->picture(i)->objectName();
+        for (QAction* a : plan->plansMenu()->actions())
+            out << a->objectName();
+        return out;
+    }
+};
+
+TEST_F(ShippedLayout, TheTablesWrittenFromTheBuiltInPlanShowItToThePixel)
+{
+    EXPECT_FALSE(plan->planLayout().fromTables);
+    const std::vector<QImage> builtIn = grabs();
+    const QStringList builtInNames = names();
+    plan::PlanTableWriter::write(plan::PlanLayout::builtIn());
+    startShell();
+    EXPECT_TRUE(seen.empty()) << seenTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(plan->planLayout().fromTables);
+    EXPECT_EQ(names(), builtInNames);
+    const std::vector<QImage> fromTables = grabs();
+    ASSERT_EQ(fromTables.size(), builtIn.size());
+    for (size_t i = 0; i < builtIn.size(); ++i)
+        EXPECT_TRUE(fromTables[i] == builtIn[i]) << i;
+}
+
+} // namespace
