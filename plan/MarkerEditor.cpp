@@ -41,7 +41,9 @@ bool sameBytes(const QString& a, const QString& b)
 
 } // namespace
 
-MarkerEditor::MarkerEditor(PlanWindow& window) : window_(window) { }
+MarkerEditor::MarkerEditor(PlanWindow& window) : window_(window)
+{
+}
 
 MarkerEditor::~MarkerEditor() = default;
 
@@ -157,20 +159,15 @@ bool MarkerEditor::markerEvent(int index, QEvent* event)
         placeMarker(index, inCanvas - grab_);
         return true;
     }
-    case QEvent::MouseButtonRelease:
-        dragging_ = -1;
-        return true;
-    default:
-        return false;
+    case QEvent::MouseButtonRelease: dragging_ = -1; return true;
+    default: return false;
     }
 }
 
 bool MarkerEditor::canvasEvent(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        select(-1);
-        return false;
+    case QEvent::MouseButtonPress: select(-1); return false;
     case QEvent::MouseButtonDblClick: {
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() != Qt::LeftButton)
@@ -190,12 +187,13 @@ bool MarkerEditor::canvasEvent(QEvent* event)
             moveSelected({0, 1});
         else if (key == Qt::Key_Delete)
             removeSelected();
+        else if (key == Qt::Key_Escape)
+            cancel();
         else
             return false;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -255,8 +253,8 @@ void MarkerEditor::addMarkerAt(QPoint at)
     const int index = int(layout.markers.size());
     // Centred on the point clicked.
     window_.editableLayout().markers.push_back({number, dialog.chosen(), at - QPoint(8, 8),
-                                               QStringLiteral("Znacznik%1").arg(index + 1), QStringLiteral(" ? "),
-                                               QSize(16, 16)});
+                                                QStringLiteral("Znacznik%1").arg(index + 1), QStringLiteral(" ? "),
+                                                QSize(16, 16)});
     window_.remakeMarkers();
     watchMarkers();
     select(index);

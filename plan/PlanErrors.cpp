@@ -31,14 +31,15 @@ data::Failure PlanErrors::plansWithoutMarkers(const QString& plans, const QStrin
 
 data::Failure PlanErrors::markersWithoutPlans(const QString& markers, const QString& plans)
 {
-    return tableFailure(Code::NotFound,
-                        QStringLiteral("Jest %1, a brak %2: znaczniki pokazane na planach wbudowanych")
-                            .arg(markers, plans));
+    return tableFailure(
+        Code::NotFound,
+        QStringLiteral("Jest %1, a brak %2: znaczniki pokazane na planach wbudowanych").arg(markers, plans));
 }
 
 data::Failure PlanErrors::badPicture(const QString& file, qint64 record, const data::Failure& why)
 {
-    return data::Failure(why.code(), why.kind(), QStringLiteral("%1, wiersz %2: %3").arg(file).arg(record).arg(why.message()));
+    return data::Failure(why.code(), why.kind(),
+                         QStringLiteral("%1, wiersz %2: %3").arg(file).arg(record).arg(why.message()));
 }
 
 data::Failure PlanErrors::pictureNotCopied(const QString& from, const QString& to)

@@ -10,7 +10,10 @@ namespace plan {
 class PlanImage {
 public:
     static QImage read(const QString& fileName, const QString& dir = QString());
-    static bool isPng(const QString& fileName) { return fileName.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive); }
+    static bool isPng(const QString& fileName)
+    {
+        return fileName.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+    }
 };
 
 } // namespace plan

@@ -9,8 +9,8 @@ namespace plan {
 
 namespace {
 
-constexpr quint32 kzn1Colour = 8585215;  // 0x0082FFFF
-constexpr quint32 kznColour = 13238013;  // 0x00C9FEFD
+constexpr quint32 kzn1Colour = 8585215; // 0x0082FFFF
+constexpr quint32 kznColour = 13238013; // 0x00C9FEFD
 const char* const commandNames[] = {"Kzn11", "cdplanu1"};
 
 QSize builtInMarkerSize(int number)
@@ -29,8 +29,8 @@ QString builtInCaption(int number)
 
 bool samePlan(const PlanLayout::Plan& a, const PlanLayout::Plan& b)
 {
-    return a.number == b.number && a.caption == b.caption && a.file.compare(b.file, Qt::CaseInsensitive) == 0 && a.at == b.at
-        && a.colour == b.colour;
+    return a.number == b.number && a.caption == b.caption && a.file.compare(b.file, Qt::CaseInsensitive) == 0
+        && a.at == b.at && a.colour == b.colour;
 }
 
 bool sameMarker(const PlanLayout::Marker& a, const PlanLayout::Marker& b)
@@ -49,9 +49,8 @@ PlanLayout PlanLayout::builtIn()
     const QSize sizes[] = {{1185, 498}, {1166, 422}};
     for (int i = 0; i < 2; ++i) {
         const PlanPicture& p = PlanPicture::all()[size_t(i)];
-        layout.plans.push_back({i + 1, QString::fromLatin1(p.plan), QString::fromLatin1(p.file), places[i],
-                                colours[i], QStringLiteral("Image%1").arg(i + 1),
-                                QString::fromLatin1(commandNames[i]), sizes[i]});
+        layout.plans.push_back({i + 1, QString::fromLatin1(p.plan), QString::fromLatin1(p.file), places[i], colours[i],
+                                QStringLiteral("Image%1").arg(i + 1), QString::fromLatin1(commandNames[i]), sizes[i]});
     }
     const auto& markers = PlanMarker::all();
     for (int n = 1; n <= int(markers.size()); ++n) {

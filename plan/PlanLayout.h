@@ -12,12 +12,12 @@ namespace plan {
 // built-in two plans and 27 markers, or what PLANY.DBF and ZNACZNIK.DBF hold.
 struct PlanLayout {
     struct Plan {
-        int number = 0;       // NR: the order in the menu
-        QString caption;      // NAZWA: the menu item
-        QString file;         // PLIK: the picture in the station folder
-        QPoint at;            // X, Y: the picture's top-left corner in client coordinates
-        quint32 colour = 0;   // KOLOR: the markers' background, 0x00BBGGRR
-        QString pictureName;  // object names of the picture and the menu item
+        int number = 0;      // NR: the order in the menu
+        QString caption;     // NAZWA: the menu item
+        QString file;        // PLIK: the picture in the station folder
+        QPoint at;           // X, Y: the picture's top-left corner in client coordinates
+        quint32 colour = 0;  // KOLOR: the markers' background, 0x00BBGGRR
+        QString pictureName; // object names of the picture and the menu item
         QString commandName;
         QSize size;        // before its picture is read: the built-in ones' stored sizes
         qint64 record = 0; // its row in PLANY.DBF, counted from 1; 0 when built in

@@ -26,7 +26,8 @@ bool tableExists(const QString& name, const QString& dir)
 class RowReader {
 public:
     RowReader(const QString& name, const QString& dir, std::vector<data::Failure>& problems)
-        : shown_(PlanTables::shownName(name, dir)), problems_(problems)
+        : shown_(PlanTables::shownName(name, dir)),
+          problems_(problems)
     {
         file_ = data::DbfFile::open(data::resolveFileName(name, dir));
     }
@@ -108,7 +109,8 @@ void readPlans(const QString& dir, PlanLayout& layout, std::vector<data::Failure
         p.number = rows.integer(nr, -9, 99);
         p.caption = rows.text(nazwa);
         p.file = rows.text(plik);
-        p.at = QPoint(rows.integer(x, -coordinateLimit, coordinateLimit), rows.integer(y, -coordinateLimit, coordinateLimit));
+        p.at = QPoint(rows.integer(x, -coordinateLimit, coordinateLimit),
+                      rows.integer(y, -coordinateLimit, coordinateLimit));
         p.colour = rows.colour(kolor);
         p.record = record;
         if (p.caption.trimmed().isEmpty())
@@ -133,7 +135,8 @@ void readMarkers(const QString& dir, PlanLayout& layout, std::vector<data::Failu
         PlanLayout::Marker m;
         m.plan = rows.integer(planField, -9, 99);
         m.section = rows.text(odcinek);
-        m.at = QPoint(rows.integer(x, -coordinateLimit, coordinateLimit), rows.integer(y, -coordinateLimit, coordinateLimit));
+        m.at = QPoint(rows.integer(x, -coordinateLimit, coordinateLimit),
+                      rows.integer(y, -coordinateLimit, coordinateLimit));
         if (m.section.trimmed().isEmpty())
             rows.refuse(QStringLiteral("znacznik bez odcinka (ODCINEK)"));
         if (layout.planIndex(m.plan) < 0)

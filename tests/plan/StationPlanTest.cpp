@@ -1,135 +1,22 @@
-#include "app/Shell.h"
-#include "plan/PlanLayout.h"
 #include "plan/PlanTableWriter.h"
-#include "plan/PlanWindow.h"
-#include "sections/ReviewWindow.h"
-#include "tests/support/Menus.h"
-#include "tests/support/Modal.h"
-#include "tests/support/Station.h"
-#include "tests/support/Tables.h"
-#include "tests/support/TempDir.h"
-#include "ui/ClickLabel.h"
-#include "ui/Picture.h"
-#include "ui/WinColor.h"
+#include "tests/plan/OwnStation.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QFile>
-#include <QImage>
-#include <QLabel>
-#include <QMenu>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using testing_support::section;
-
-const QString tablice = QStringLiteral("TABLICE    ");
-const char* const plansLayoutText = "NR N 2; NAZWA C 20; PLIK C 40; X N 5; Y N 5; KOLOR N 10";
-const char* const markersLayoutText = "PLAN N 2; ODCINEK C 10; X N 5; Y N 5";
-
-// A picture whose pixels differ from place to place, so a moved marker or
-// picture changes a grab.
-void writePicture(const QString& path, QSize size, const char* format)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb((x * 7) & 0xFF, (y * 5) & 0xFF, (x + y) & 0xFF));
-    }
-    ASSERT_TRUE(image.save(path, format));
-}
-
-void writePlans(const QString& dir, const std::vector<QVariantList>& rows)
-{
-    testing_support::writeTable(dir + QStringLiteral("/PLANY.DBF"), QString::fromLatin1(plansLayoutText), rows);
-}
-
-void writeMarkers(const QString& dir, const std::vector<QVariantList>& rows)
-{
-    testing_support::writeTable(dir + QStringLiteral("/ZNACZNIK.DBF"), QString::fromLatin1(markersLayoutText), rows);
-}
-
-QStringList menuCaptions(plan::PlanWindow* plan)
-{
-    QStringList out;
-    for (QAction* a : plan->plansMenu()->actions())
-        out << a->text();
-    return out;
-}
-
-// A station of its own: sections A1, A2, B1 and Łk3, plan "Głowica A" from
-// a bitmap and "Głowica B" from a PNG, rows not in NR order.
-class OwnStation : public ::testing::Test {
-protected:
-    virtual void writeFiles()
-    {
-        writePicture(dir.file(QStringLiteral("stacja-a.bmp")), {300, 120}, "BMP");
-        writePicture(dir.file(QStringLiteral("stacja-b.png")), {200, 90}, "PNG");
-        writePlans(dir.path(), {
-                                   {2, QStringLiteral("Głowica B"), QStringLiteral("stacja-b.png"), 10, 5, 13238013},
-                                   {1, QStringLiteral("Głowica A"), QStringLiteral("STACJA-A.BMP"), 0, -10, 8585215},
-                               });
-        writeMarkers(dir.path(), {
-                                     {1, QStringLiteral("A1"), 50, 40},
-                                     {2, QStringLiteral("B1"), 30, 30},
-                                     {1, QStringLiteral("A2"), 100, 40},
-                                     {2, QStringLiteral("Łk3"), 60, 30},
-                                 });
-    }
-
-    void SetUp() override
-    {
-        testing_support::writeStation(dir.path());
-        std::vector<QVariantList> rows;
-        for (const char* n : {"A1", "A2", "B1", "Łk3"})
-            rows.push_back(section(QString::fromUtf8(n), QStringLiteral("21"), 21, 5));
-        testing_support::writeOdcinki(dir.path(), rows);
-        writeFiles();
-        startShell();
-    }
-
-    void startShell()
-    {
-        shell.reset();
-        seen = testing_support::withModals([&] { shell = std::make_unique<app::Shell>(); });
-        shell->start();
-        plan = shell->planWindow();
-    }
-
-    std::vector<QRect> visibleMarkers() const
-    {
-        std::vector<QRect> out;
-        for (int n = 1; n <= plan->markerCount(); ++n) {
-            if (plan->marker(n)->isVisible())
-                out.push_back(plan->marker(n)->geometry());
-        }
-        return out;
-    }
-    QStringList seenTexts() const
-    {
-        QStringList out;
-        for (const auto& s : seen)
-            out << s.text;
-        return out;
-    }
-    QString reviewName() const { return shell->reviewWindow()->findChild<QLabel*>(QStringLiteral("DBText1"))->text(); }
-
-    testing_support::TempDir dir;
-    std::vector<testing_support::SeenModal> seen;
-    std::unique_ptr<app::Shell> shell;
-    plan::PlanWindow* plan = nullptr;
-};
+using namespace plan_test;
 
 TEST_F(OwnStation, ItsPlansInTheMenuAndItsMarkersWhereTheTablesPutThem)
 {
     EXPECT_TRUE(seen.empty()) << seenTexts().join(QLatin1Char('|')).toStdString();
     const QStringList menu = menuCaptions(plan);
     ASSERT_GE(menu.size(), 3);
-    EXPECT_EQ(menu.mid(0, 3), (QStringList{QStringLiteral("Głowica A"), QStringLiteral("Głowica B"),
-                                            QStringLiteral("Odcinki - dane")}));
+    EXPECT_EQ(
+        menu.mid(0, 3),
+        (QStringList{QStringLiteral("Głowica A"), QStringLiteral("Głowica B"), QStringLiteral("Odcinki - dane")}));
     EXPECT_EQ(menu.last(), QStringLiteral("Edycja znaczników..."));
     EXPECT_EQ(plan->picture(0)->geometry(), QRect(0, -10, 300, 120));
     EXPECT_TRUE(plan->picture(0)->isVisible());
@@ -222,18 +109,21 @@ INSTANTIATE_TEST_SUITE_P(
                    {{50, 40, 16, 16}, {100, 40, 16, 16}}},
         BrokenCase{"RowsThatCannotBeUsed",
                    [](const QString& d) {
-                       writePlans(d, {
-                                         {1, QStringLiteral("Głowica A"), QStringLiteral("stacja-a.bmp"), 0, -10, 8585215},
-                                         {1, QStringLiteral("Dwa razy 1"), QStringLiteral("stacja-b.png"), 0, 0, 0},
-                                         {3, QString(), QStringLiteral("stacja-b.png"), 0, 0, 0},
-                                         {4, QStringLiteral("Zły kolor"), QStringLiteral("stacja-b.png"), 0, 0, 16777216.0},
-                                     });
-                       writeMarkers(d, {
-                                           {1, QStringLiteral("A1"), 50, 40},
-                                           {7, QStringLiteral("B1"), 30, 30},
-                                           {1, QString(), 10, 10},
-                                           {1, QStringLiteral("A2"), 100, 40},
-                                       });
+                       writePlans(
+                           d,
+                           {
+                               {1, QStringLiteral("Głowica A"), QStringLiteral("stacja-a.bmp"), 0, -10, 8585215},
+                               {1, QStringLiteral("Dwa razy 1"), QStringLiteral("stacja-b.png"), 0, 0, 0},
+                               {3, QString(), QStringLiteral("stacja-b.png"), 0, 0, 0},
+                               {4, QStringLiteral("Zły kolor"), QStringLiteral("stacja-b.png"), 0, 0, 16777216.0},
+                           });
+                       writeMarkers(d,
+                                    {
+                                        {1, QStringLiteral("A1"), 50, 40},
+                                        {7, QStringLiteral("B1"), 30, 30},
+                                        {1, QString(), 10, 10},
+                                        {1, QStringLiteral("A2"), 100, 40},
+                                    });
                    },
                    {QStringLiteral("PLANY.DBF, wiersz 2: numer planu 1 już był."),
                     QStringLiteral("PLANY.DBF, wiersz 3: plan bez nazwy (NAZWA)."),
