@@ -57,6 +57,7 @@ void MarkerEditor::buildBar()
     bar_->setContextMenuPolicy(Qt::PreventContextMenu);
     const auto add = [this](const char* name, const QString& caption, void (MarkerEditor::*handler)()) {
         QAction* a = bar_->addAction(caption);
+        a->setIconText(caption); // a tool button would drop the "..."
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, ui::guarded([this, handler] { (this->*handler)(); }));
     };
@@ -236,6 +237,8 @@ void MarkerEditor::removeSelected()
 void MarkerEditor::addMarkerAt(QPoint at)
 {
     const int plan = window_.shownPlan();
+    if (plan < 0 || plan >= window_.planCount())
+        return; // no plan yet: "Dodaj plan..." first
     const ui::Picture* picture = window_.picture(plan);
     if (!picture->image().isNull() && !picture->geometry().contains(at))
         return;

@@ -54,9 +54,4 @@ data::Failure PlanErrors::pictureNameTaken(const QString& name)
                          QStringLiteral("W folderze stacji jest już inny plik %1").arg(name));
 }
 
-data::Failure PlanErrors::noSections(const QString& why)
-{
-    return tableFailure(Code::NotFound, QStringLiteral("Nie można odczytać nazw odcinków: %1").arg(why));
-}
-
 } // namespace plan

@@ -20,7 +20,6 @@ public:
     static data::Failure badPicture(const QString& file, qint64 record, const data::Failure& why);
     static data::Failure pictureNotCopied(const QString& from, const QString& to);
     static data::Failure pictureNameTaken(const QString& name);
-    static data::Failure noSections(const QString& why);
 };
 
 } // namespace plan

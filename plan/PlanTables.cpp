@@ -52,7 +52,8 @@ public:
             try {
                 takeRow(qint64(recno) + 1);
             } catch (const data::Failure& f) {
-                problems_.push_back(f.code() == data::Failure::Code::Corrupt && f.message().startsWith(shown_)
+                // The data layer's own message gets the file and row put before it.
+                problems_.push_back(f.message().startsWith(shown_ + QStringLiteral(", wiersz "))
                                         ? f
                                         : PlanErrors::badRow(shown_, qint64(recno) + 1, f.message()));
             }
@@ -71,15 +72,14 @@ public:
         return int(qint64(d));
     }
     QString text(int field) const { return file_->value(record_.constData(), field, recno_).toString(); }
-    quint32 colour(int field) const { return quint32(qint64(integerWide(field))); }
-    double integerWide(int field) const
+    // A Windows colour number: 0x00BBGGRR, blank reads 0.
+    quint32 colour(int field) const
     {
         const QVariant v = file_->value(record_.constData(), field, recno_);
         const double d = v.isNull() ? 0 : v.toDouble();
         if (d != std::floor(d) || d < 0 || d > 0xFFFFFF)
-            throw PlanErrors::badRow(shown_, qint64(recno_) + 1,
-                                     QStringLiteral("kolor %1 nie jest kolorem Windows").arg(v.toString()));
-        return d;
+            refuse(QStringLiteral("kolor %1 nie jest kolorem Windows").arg(v.toString()));
+        return quint32(d);
     }
     [[noreturn]] void refuse(const QString& why) const { throw PlanErrors::badRow(shown_, qint64(recno_) + 1, why); }
     const QString& shown() const { return shown_; }

@@ -5,8 +5,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
-#include <QDialogButtonBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -79,7 +79,9 @@ protected:
     std::vector<testing_support::SeenModal> startEditing(const QString& code = QStringLiteral("736294"))
     {
         return testing_support::withModals(
-            [&] { testing_support::chooseMenu(plan, {tablice, QStringLiteral("Edycja znaczników...")}); },
+            [&] {
+                testing_support::chooseMenu(plan, {tablice, QStringLiteral("Edycja znaczników...")});
+            },
             answering({{QStringLiteral("PasswordDlg"), typeCode(code)}}));
     }
     QWidget* barButton(const char* action) const
@@ -115,7 +117,8 @@ protected:
                 QStringList values;
                 for (const QVariant& v : r.values)
                     values << v.toString();
-                out += (r.deleted ? QStringLiteral("-") : QString()) + values.join(QLatin1Char(',')) + QLatin1Char('\n');
+                out +=
+                    (r.deleted ? QStringLiteral("-") : QString()) + values.join(QLatin1Char(',')) + QLatin1Char('\n');
             }
         }
         return out;
@@ -142,7 +145,11 @@ TEST_F(MarkerEditing, AsksForTheProgrammersCodeAndRefusesAnyOther)
     QStringList captions;
     for (QAction* a : bar->actions())
         captions << a->text();
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Zapisz"), QStringLiteral("Anuluj"), QStringLiteral("Dodaj plan...")}));
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("Zapisz"), QStringLiteral("Anuluj"), QStringLiteral("Dodaj plan...")}));
+    auto* addPlanButton = qobject_cast<QToolButton*>(barButton("DodajPlan"));
+    ASSERT_NE(addPlanButton, nullptr);
+    EXPECT_EQ(addPlanButton->text(), QStringLiteral("Dodaj plan...")); // as the button shows it
     // A click on a marker while editing selects it; no review window.
     QTest::mouseClick(markerAt({50, 40}), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(shell->reviewWindow()->isVisible());
@@ -166,19 +173,20 @@ TEST_F(MarkerEditing, MovesAddsRemovesAndAddsAPlanThenSavesWhatReadsBackTheSame)
     // A double click on the picture asks for the section: typing "B" finds
     // B1; A1, already on this plan, is marked.
     QStringList offered;
-    const auto asked = testing_support::withModals(
-        [&] { QTest::mouseDClick(plan->canvas(), Qt::LeftButton, {}, QPoint(208, 68)); },
-        answering({{QStringLiteral("WyborOdcinka"), [&](QWidget* d) {
-                        auto* combo = d->findChild<QComboBox*>(QStringLiteral("Odcinek"));
-                        for (int i = 0; i < combo->count(); ++i)
-                            offered << combo->itemText(i);
-                        combo->setFocus();
-                        QTest::keyClick(combo, Qt::Key_B);
-                        QTest::keyClick(combo, Qt::Key_Return);
-                    }}}));
+    const auto asked =
+        testing_support::withModals([&] { QTest::mouseDClick(plan->canvas(), Qt::LeftButton, {}, QPoint(208, 68)); },
+                                    answering({{QStringLiteral("WyborOdcinka"), [&](QWidget* d) {
+                                                    auto* combo = d->findChild<QComboBox*>(QStringLiteral("Odcinek"));
+                                                    for (int i = 0; i < combo->count(); ++i)
+                                                        offered << combo->itemText(i);
+                                                    combo->setFocus();
+                                                    QTest::keyClick(combo, Qt::Key_B);
+                                                    QTest::keyClick(combo, Qt::Key_Return);
+                                                }}}));
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(offered, (QStringList{QStringLiteral("A1  (już na tym planie)"), QStringLiteral("A2"),
-                                    QStringLiteral("B1"), QStringLiteral("Łk3")}));
+    EXPECT_EQ(offered,
+              (QStringList{QStringLiteral("A1  (już na tym planie)"), QStringLiteral("A2"), QStringLiteral("B1"),
+                           QStringLiteral("Łk3")}));
     ui::ClickLabel* added = markerAt({200, 60});
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->geometry(), QRect(200, 60, 16, 16));
@@ -188,18 +196,20 @@ TEST_F(MarkerEditing, MovesAddsRemovesAndAddsAPlanThenSavesWhatReadsBackTheSame)
     QTemporaryDir elsewhere;
     const QString picture = elsewhere.filePath(QStringLiteral("wschod.png"));
     writePicture(picture, {150, 80}, "PNG");
-    clickBar("DodajPlan", {{QStringLiteral("WyborObrazu"),
-                            [&](QWidget* d) {
-                                // Qt's own chooser: the file named, then accepted.
-                                auto* chooser = qobject_cast<QFileDialog*>(d);
-                                chooser->selectFile(picture);
-                                static_cast<QDialog*>(chooser)->accept();
-                            }},
-                           {QStringLiteral("NazwaPlanu"),
-                            [](QWidget* d) { typeAndEnter(d->findChild<QLineEdit*>(), QStringLiteral("Głowica C")); }}});
+    clickBar("DodajPlan",
+             {{QStringLiteral("WyborObrazu"),
+               [&](QWidget* d) {
+                   // Qt's own chooser: the file named, then accepted.
+                   auto* chooser = qobject_cast<QFileDialog*>(d);
+                   chooser->selectFile(picture);
+                   static_cast<QDialog*>(chooser)->accept();
+               }},
+              {QStringLiteral("NazwaPlanu"),
+               [](QWidget* d) { typeAndEnter(d->findChild<QLineEdit*>(), QStringLiteral("Głowica C")); }}});
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("wschod.png"))));
-    EXPECT_EQ(menuCaptions(plan).mid(0, 4), (QStringList{QStringLiteral("Głowica A"), QStringLiteral("Głowica B"),
-                                                         QStringLiteral("Głowica C"), QStringLiteral("Odcinki - dane")}));
+    EXPECT_EQ(menuCaptions(plan).mid(0, 4),
+              (QStringList{QStringLiteral("Głowica A"), QStringLiteral("Głowica B"), QStringLiteral("Głowica C"),
+                           QStringLiteral("Odcinki - dane")}));
     EXPECT_EQ(plan->shownPlan(), 2);
     testing_support::withModals([&] { QTest::mouseDClick(plan->canvas(), Qt::LeftButton, {}, QPoint(40, 30)); },
                                 answering({{QStringLiteral("WyborOdcinka"), [](QWidget* d) {
@@ -216,14 +226,15 @@ TEST_F(MarkerEditing, MovesAddsRemovesAndAddsAPlanThenSavesWhatReadsBackTheSame)
     EXPECT_EQ(plan->windowTitle(), QStringLiteral("Plan stacji"));
     const QString rows = tablesRows();
     // Rows changed in place, the new ones appended.
-    EXPECT_EQ(rows, QStringLiteral("1,Głowica A,STACJA-A.BMP,0,-10,8585215\n"
-                                   "2,Głowica B,stacja-b.png,10,5,13238013\n"
-                                   "3,Głowica C,wschod.png,8,0,8585215\n"
-                                   "1,A1,72,49\n"
-                                   "2,B1,30,30\n"
-                                   "2,Łk3,60,30\n"
-                                   "1,B1,200,60\n"
-                                   "3,A2,32,22\n"));
+    EXPECT_EQ(rows,
+              QStringLiteral("1,Głowica A,STACJA-A.BMP,0,-10,8585215\n"
+                             "2,Głowica B,stacja-b.png,10,5,13238013\n"
+                             "3,Głowica C,wschod.png,8,0,8585215\n"
+                             "1,A1,72,49\n"
+                             "2,B1,30,30\n"
+                             "2,Łk3,60,30\n"
+                             "1,B1,200,60\n"
+                             "3,A2,32,22\n"));
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("HISTORIA.DBF"))));
 
     // After a restart the program shows what was saved.
@@ -249,8 +260,9 @@ TEST_F(MarkerEditing, CancelAndEscapeDropEveryChangeAfterAsking)
     startEditing();
     drag(markerAt({50, 40}), {30, 0});
     // Esc, answered "Nie": still editing, the change kept.
-    const auto kept = testing_support::withModals([&] { QTest::keyClick(plan->canvas(), Qt::Key_Escape); },
-                                                  answering({{QStringLiteral("PorzucicZmiany"), pressButton(QStringLiteral("Nie"))}}));
+    const auto kept = testing_support::withModals(
+        [&] { QTest::keyClick(plan->canvas(), Qt::Key_Escape); },
+        answering({{QStringLiteral("PorzucicZmiany"), pressButton(QStringLiteral("Nie"))}}));
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].text, QStringLiteral("Porzucić wszystkie zmiany znaczników i planów?"));
     EXPECT_TRUE(plan->isEditingMarkers());
@@ -299,7 +311,8 @@ TEST_F(ShippedEditing, SavedUnchangedTheTablesShowThePlanToThePixel)
     clickBar("Zapisz");
     const auto records = testing_support::dbfreadRecords(dir.file(QStringLiteral("ZNACZNIK.DBF")));
     ASSERT_EQ(records.size(), 27u);
-    EXPECT_EQ(records[0].values, (QVariantList{QStringLiteral("1"), QStringLiteral("ITA"), QStringLiteral("227"), QStringLiteral("311")}));
+    EXPECT_EQ(records[0].values,
+              (QVariantList{QStringLiteral("1"), QStringLiteral("ITA"), QStringLiteral("227"), QStringLiteral("311")}));
     EXPECT_EQ(testing_support::dbfreadRecords(dir.file(QStringLiteral("PLANY.DBF"))).size(), 2u);
     startShell();
     EXPECT_TRUE(plan->planLayout().fromTables);

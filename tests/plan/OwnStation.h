@@ -27,7 +27,6 @@
 
 namespace plan_test {
 
-
 inline const QString tablice = QStringLiteral("TABLICE    ");
 inline const char* const plansLayoutText = "NR N 2; NAZWA C 20; PLIK C 40; X N 5; Y N 5; KOLOR N 10";
 inline const char* const markersLayoutText = "PLAN N 2; ODCINEK C 10; X N 5; Y N 5";

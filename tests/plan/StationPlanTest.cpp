@@ -1,3 +1,5 @@
+#include "data/Failure.h"
+#include "plan/PlanImage.h"
 #include "plan/PlanTableWriter.h"
 #include "tests/plan/OwnStation.h"
 
@@ -184,6 +186,86 @@ TEST_F(ShippedLayout, TheTablesWrittenFromTheBuiltInPlanShowItToThePixel)
     ASSERT_EQ(fromTables.size(), builtIn.size());
     for (size_t i = 0; i < builtIn.size(); ++i)
         EXPECT_TRUE(fromTables[i] == builtIn[i]) << i;
+}
+
+} // namespace
+
+namespace {
+
+// A 4 × 2 bitmap as Windows writes it at `bits` per pixel (an uncompressed
+// BITMAPINFOHEADER file; 16 bits with BI_BITFIELDS 5-6-5), every pixel
+// `index` of a two-colour palette (red, blue) or blue in direct colour.
+QByteArray handMadeBitmap(int bits)
+{
+    const int width = 4;
+    const int height = 2;
+    const int stride = (width * bits + 31) / 32 * 4;
+    const int paletteSize = bits <= 8 ? (1 << bits) * 4 : (bits == 16 ? 12 : 0);
+    const int offset = 14 + 40 + paletteSize;
+    QByteArray f;
+    const auto u16 = [&f](int v) { f.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    const auto u32 = [&](qint64 v) {
+        u16(int(v & 0xFFFF));
+        u16(int((v >> 16) & 0xFFFF));
+    };
+    f.append("BM");
+    u32(offset + stride * height);
+    u32(0);
+    u32(offset);
+    u32(40);
+    u32(width);
+    u32(height);
+    u16(1);
+    u16(bits);
+    u32(bits == 16 ? 3 : 0);
+    u32(stride * height);
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
+    if (bits <= 8) {
+        f.append(QByteArray("\x00\x00\xFF\x00", 4)); // 0: red (B, G, R, 0)
+        f.append(QByteArray("\xFF\x00\x00\x00", 4)); // 1: blue
+        f.append(QByteArray(paletteSize - 8, '\0'));
+    } else if (bits == 16) {
+        u32(0xF800);
+        u32(0x07E0);
+        u32(0x001F);
+    }
+    QByteArray row(stride, '\0');
+    for (int x = 0; x < width; ++x) {
+        const int bit = x * bits;
+        switch (bits) {
+        case 1:
+        case 4:
+        case 8: row[bit / 8] = char(row[bit / 8] | (1 << (8 - bits - bit % 8))); break;
+        case 16: row[x * 2] = char(0x1F); break;
+        default: // 24 and 32: B, G, R (, 0)
+            row[x * bits / 8] = char(0xFF);
+        }
+    }
+    for (int y = 0; y < height; ++y)
+        f.append(row);
+    return f;
+}
+
+TEST(PlanPictures, BitmapsOfEveryDepthWindowsWritesAndPng)
+{
+    testing_support::TempDir dir;
+    for (int bits : {1, 4, 8, 16, 24, 32}) {
+        const QString name = QStringLiteral("plan%1.bmp").arg(bits);
+        dir.write(name, handMadeBitmap(bits));
+        const QImage image = plan::PlanImage::read(name.toUpper()); // letter case ignored
+        ASSERT_EQ(image.size(), QSize(4, 2)) << bits;
+        // Five bits of blue widen to 248 as Qt reads them.
+        EXPECT_EQ(QColor(image.pixel(3, 1)), QColor(0, 0, bits == 16 ? 248 : 255)) << bits;
+    }
+    QImage png(5, 3, QImage::Format_ARGB32);
+    png.fill(QColor(10, 20, 30));
+    ASSERT_TRUE(png.save(dir.file(QStringLiteral("plan.png")), "PNG"));
+    EXPECT_EQ(plan::PlanImage::read(QStringLiteral("Plan.PNG")).size(), QSize(5, 3));
+    dir.write(QStringLiteral("zly.png"), QByteArray("\x89PNG not really"));
+    EXPECT_THROW(plan::PlanImage::read(QStringLiteral("zly.png")), data::Failure);
 }
 
 } // namespace
