@@ -204,8 +204,11 @@ void MarkerEditor::select(int index)
     if (selected_ >= 0 && selected_ < window_.markerCount())
         window_.marker(selected_ + 1)->setFrameStyle(QFrame::NoFrame);
     selected_ = index;
-    if (selected_ >= 0)
-        window_.marker(selected_ + 1)->setFrameStyle(QFrame::Box | QFrame::Plain);
+    if (selected_ >= 0) {
+        ui::ClickLabel* marker = window_.marker(selected_ + 1);
+        marker->setIndent(0); // a framed label would indent its text half an "x"
+        marker->setFrameStyle(QFrame::Box | QFrame::Plain);
+    }
 }
 
 void MarkerEditor::placeMarker(int index, QPoint at)
