@@ -59,9 +59,10 @@ std::vector<Finding> PlanTableCheck::check(const QString& dir, const StationRows
         try {
             pictureRects[i] = QRect(p.at, plan::PlanImage::read(p.file, dir).size());
         } catch (const data::Failure& f) {
-            out.push_back(Finding::error(p.record > 0 ? plansFile : p.file, p.record, p.record > 0 ? QStringLiteral("PLIK") : QString(),
-                                         QStringLiteral("obrazu planu %1 nie można wczytać, plan pokaże znaczniki bez obrazu: %2")
-                                             .arg(Vocabulary::quoted(p.caption), f.message())));
+            out.push_back(Finding::error(
+                p.record > 0 ? plansFile : p.file, p.record, p.record > 0 ? QStringLiteral("PLIK") : QString(),
+                QStringLiteral("obrazu planu %1 nie można wczytać, plan pokaże znaczniki bez obrazu: %2")
+                    .arg(Vocabulary::quoted(p.caption), f.message())));
         }
     }
     QSet<QString> sections;
@@ -80,11 +81,14 @@ std::vector<Finding> PlanTableCheck::check(const QString& dir, const StationRows
                                   .arg(m.at.y());
         const QRect& picture = pictureRects[size_t(at)];
         if (picture.isValid() && !picture.contains(QRect(m.at, markerSize)))
-            out.push_back(Finding::error(markersFile, 0, QStringLiteral("X"), where + QStringLiteral(" wychodzi poza obraz planu")));
+            out.push_back(Finding::error(markersFile, 0, QStringLiteral("X"),
+                                         where + QStringLiteral(" wychodzi poza obraz planu")));
         if (rows.sectionsRead && !sections.contains(m.section))
-            out.push_back(Finding::error(markersFile, 0, QStringLiteral("ODCINEK"),
-                                         where + QStringLiteral(": odcinka nie ma w tabeli %1, kliknięcie kończy się błędem")
-                                                     .arg(rows.sectionsFile)));
+            out.push_back(
+                Finding::error(markersFile, 0, QStringLiteral("ODCINEK"),
+                               where
+                                   + QStringLiteral(": odcinka nie ma w tabeli %1, kliknięcie kończy się błędem")
+                                         .arg(rows.sectionsFile)));
         if (++onPlan[{p.number, m.section}] == 2)
             out.push_back(Finding::error(markersFile, 0, QStringLiteral("ODCINEK"),
                                          QStringLiteral("odcinek %1 ma na planie %2 więcej niż jeden znacznik")
@@ -95,9 +99,9 @@ std::vector<Finding> PlanTableCheck::check(const QString& dir, const StationRows
         return out;
     for (const StationRows::Section& s : rows.sections) {
         if (!s.name.isEmpty() && !placed.contains(s.name))
-            out.push_back(Finding::warning(rows.sectionsFile, s.record, QStringLiteral("ODCINEK"),
-                                           QStringLiteral("odcinek %1 nie ma znacznika na żadnym planie")
-                                               .arg(Vocabulary::quoted(s.name))));
+            out.push_back(Finding::warning(
+                rows.sectionsFile, s.record, QStringLiteral("ODCINEK"),
+                QStringLiteral("odcinek %1 nie ma znacznika na żadnym planie").arg(Vocabulary::quoted(s.name))));
     }
     return out;
 }

@@ -89,10 +89,11 @@ TEST_P(PlanTableFault, GivesItsFindings)
 INSTANTIATE_TEST_SUITE_P(
     OneFaultEach, PlanTableFault,
     ::testing::Values(
-        PlanFault{"PictureUnreadable",
-                  [](OwnPlanTables& t, const check_test::StationFolder&) { t.plans[1][2] = QStringLiteral("brak.png"); },
-                  {QStringLiteral("BŁĄD PLANY.DBF rekord 2 pole PLIK: obrazu planu „Kzn” nie można wczytać, plan "
-                                  "pokaże znaczniki bez obrazu: Cannot open file brak.png")}},
+        PlanFault{
+            "PictureUnreadable",
+            [](OwnPlanTables& t, const check_test::StationFolder&) { t.plans[1][2] = QStringLiteral("brak.png"); },
+            {QStringLiteral("BŁĄD PLANY.DBF rekord 2 pole PLIK: obrazu planu „Kzn” nie można wczytać, plan "
+                            "pokaże znaczniki bez obrazu: Cannot open file brak.png")}},
         PlanFault{"MarkerOutsideItsPicture",
                   [](OwnPlanTables& t, const check_test::StationFolder&) { t.markers[0][2] = 1190; },
                   {QStringLiteral("BŁĄD ZNACZNIK.DBF pole X: znacznik odcinka „ITA” na planie „Kzn 1” (1190, 311) "
