@@ -107,6 +107,7 @@ void Shell::wire()
     connect(planWindow_.get(), &PlanWindow::quitRequested, this, [] { QCoreApplication::quit(); });
     connect(planWindow_.get(), &PlanWindow::sectionClicked, this,
             [this](const QString& section) { Guard::run([&] { showSectionOfPlan(section); }); });
+    connect(planWindow_.get(), &PlanWindow::markerEditRequested, this, [this] { markerEditLock(); });
 
     using eot::FinderWindow;
     connect(finderWindow_.get(), &FinderWindow::descriptionsRequested, this, show(descriptionsWindow_.get()));
@@ -156,6 +157,12 @@ void Shell::programmerLock()
 {
     if (sections::AccessLock::open(*accessCodeDialog_, sections::AccessLock::programmerCode, finderWindow_.get()))
         ui::showForm(programmerEntryWindow_.get());
+}
+
+void Shell::markerEditLock()
+{
+    if (sections::AccessLock::open(*accessCodeDialog_, sections::AccessLock::programmerCode))
+        planWindow_->startMarkerEditing();
 }
 
 void Shell::start()

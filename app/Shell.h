@@ -71,6 +71,7 @@ private:
     void wire();
     void sectionLock();
     void programmerLock();
+    void markerEditLock();
     void showSectionOfPlan(const QString& section);
 
     // Declared in creation order: members die in reverse, the main window last.

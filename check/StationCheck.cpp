@@ -6,6 +6,7 @@
 #include "check/ModuleTableRules.h"
 #include "check/PageCheck.h"
 #include "check/PictureCheck.h"
+#include "check/PlanTableCheck.h"
 #include "check/SectionRules.h"
 #include "check/StationReader.h"
 
@@ -47,8 +48,12 @@ std::vector<Finding> StationCheck::run(const QString& dir)
     add(out, SectionRules::check(rows));
     add(out, FrequencyRules::check(rows));
     add(out, ModuleTableRules::check(rows));
-    add(out, MarkerRules::check(rows));
-    add(out, PictureCheck::check(dir));
+    if (PlanTableCheck::applies(dir)) {
+        add(out, PlanTableCheck::check(dir, rows));
+    } else {
+        add(out, MarkerRules::check(rows));
+        add(out, PictureCheck::check(dir));
+    }
     add(out, PageCheck::check(dir));
     // The tables in the order the program opens them, each with its index;
     // the pictures and pages come after them as the checks walk them.

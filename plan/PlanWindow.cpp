@@ -1,14 +1,18 @@
 #include "plan/PlanWindow.h"
 
-#include "plan/PlanMarkers.h"
-#include "plan/PlanPictures.h"
+#include "plan/MarkerEditor.h"
+#include "plan/PlanErrors.h"
+#include "plan/PlanImage.h"
+#include "plan/PlanTables.h"
 #include "ui/ClickLabel.h"
 #include "ui/FormFrame.h"
+#include "ui/Handler.h"
 #include "ui/Menus.h"
 #include "ui/Picture.h"
 #include "ui/WinColor.h"
 #include "ui/WinFont.h"
 
+#include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
 
@@ -16,23 +20,7 @@
 
 namespace plan {
 
-namespace {
-
-constexpr std::uint32_t kzn1MarkerColour = 8585215; // 0x0082FFFF
-constexpr std::uint32_t kznMarkerColour = 13238013; // 0x00C9FEFD
-
-QSize markerSize(int number)
-{
-    if (number == 1)
-        return {14, 16};
-    if (number == 24)
-        return {16, 17};
-    return {16, 16};
-}
-
-} // namespace
-
-PlanWindow::PlanWindow()
+PlanWindow::PlanWindow() : layout_(PlanLayout::builtIn())
 {
     setObjectName(QStringLiteral("Plany"));
     setWindowTitle(QStringLiteral("Plan stacji"));
@@ -42,22 +30,43 @@ PlanWindow::PlanWindow()
     buildPlan();
 }
 
+PlanWindow::~PlanWindow() = default;
+
 void PlanWindow::buildMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu* tablice = ui::addMenu(bar, "TABLICE1", QStringLiteral("TABLICE    "));
-    ui::addCommand(tablice, "Kzn11", QStringLiteral("Kzn 1"), [this] { showKzn1Plan(); });
-    ui::addCommand(tablice, "cdplanu1", QStringLiteral("Kzn"), [this] { showKznPlan(); });
-    ui::addCommand(tablice, "Odcinkidane1", QStringLiteral("Odcinki - dane"), [this] { Q_EMIT reviewRequested(); });
-    ui::addCommand(tablice, "OpisSOT1", QStringLiteral("Opis SOT"), [this] { Q_EMIT descriptionsRequested(); });
-    ui::addCommand(tablice, "Dane", QStringLiteral("Dane tech SOT"), [this] { Q_EMIT techDataRequested(); });
-    ui::addCommand(tablice, "EOT1", QStringLiteral("EOT"), [this] { Q_EMIT finderRequested(); });
-    ui::addCommand(tablice, "UwagioEOT1", QStringLiteral("Uwagi o EOT"), [this] { Q_EMIT notesRequested(); });
-    ui::addCommand(tablice, "Przegldodc1", QStringLiteral("Przegląd odc."), [this] { Q_EMIT sectionEntryRequested(); });
+    tablice_ = ui::addMenu(bar, "TABLICE1", QStringLiteral("TABLICE    "));
+    firstOtherCommand_ = ui::addCommand(tablice_, "Odcinkidane1", QStringLiteral("Odcinki - dane"),
+                                        [this] { Q_EMIT reviewRequested(); });
+    makePlanCommands();
+    ui::addCommand(tablice_, "OpisSOT1", QStringLiteral("Opis SOT"), [this] { Q_EMIT descriptionsRequested(); });
+    ui::addCommand(tablice_, "Dane", QStringLiteral("Dane tech SOT"), [this] { Q_EMIT techDataRequested(); });
+    ui::addCommand(tablice_, "EOT1", QStringLiteral("EOT"), [this] { Q_EMIT finderRequested(); });
+    ui::addCommand(tablice_, "UwagioEOT1", QStringLiteral("Uwagi o EOT"), [this] { Q_EMIT notesRequested(); });
+    ui::addCommand(tablice_, "Przegldodc1", QStringLiteral("Przegląd odc."),
+                   [this] { Q_EMIT sectionEntryRequested(); });
+    ui::addCommand(tablice_, "Edycjaznacznikow1", QStringLiteral("Edycja znaczników..."),
+                   [this] { Q_EMIT markerEditRequested(); });
     QMenu* info = ui::addMenu(bar, "INFO1", QStringLiteral("INFO      "));
     ui::addCommand(info, "Oorogramie1", QStringLiteral("Oprogramie"), [this] { Q_EMIT aboutRequested(); });
     ui::addBarCommand(bar, "N1", QStringLiteral("ZAMKNIJ"), [this] { Q_EMIT quitRequested(); });
+}
+
+// The plans' items stand first in the menu, in the layout's order.
+void PlanWindow::makePlanCommands()
+{
+    for (QAction* a : planCommands_)
+        delete a;
+    planCommands_.clear();
+    for (size_t i = 0; i < layout_.plans.size(); ++i) {
+        const PlanLayout::Plan& p = layout_.plans[i];
+        QAction* a =
+            ui::addCommand(tablice_, p.commandName.toLatin1().constData(), p.caption, [this, i] { showPlan(int(i)); });
+        tablice_->removeAction(a);
+        tablice_->insertAction(firstOtherCommand_, a);
+        planCommands_.push_back(a);
+    }
 }
 
 void PlanWindow::buildPlan()
@@ -70,37 +79,89 @@ void PlanWindow::buildPlan()
     canvas_->setObjectName(QStringLiteral("plan"));
     scroll_->setWidget(canvas_);
     setCentralWidget(scroll_);
-
+    markers_.assign(layout_.markers.size(), nullptr);
     // Made in drawing order: each picture, then the markers that lie on it.
-    // One font and, for the markers of a picture, one palette, shared.
-    const QFont markerFont = ui::winFont(QStringLiteral("System"), 13, true);
-    const auto makeMarkers = [&](int from, int to, std::uint32_t colour) {
-        QPalette colours;
-        for (int n = from; n <= to; ++n) {
-            const PlanMarker& m = PlanMarker::all()[size_t(n - 1)];
-            const QByteArray name = "Label" + QByteArray::number(n);
-            auto* label =
-                new ui::ClickLabel(name.constData(), n == 1 ? QStringLiteral(" ?") : QStringLiteral(" ? "), canvas_);
-            label->setGeometry(QRect(QPoint(m.left, m.top), markerSize(n)));
-            label->setFont(markerFont);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            if (n == from) {
-                ui::setBackground(label, ui::winColor(colour));
-                ui::setTextColor(label, ui::winColor(0x000000FF));
-                colours = label->palette();
-            } else {
-                label->setPalette(colours);
-                label->setAutoFillBackground(true);
-            }
-            label->setClickHandler([this, n] { markerClicked(n); });
-            markers_[size_t(n - 1)] = label;
-        }
-    };
-    kzn1Picture_ = new ui::Picture("Image1", canvas_, QRect(7, -22, 1185, 498));
-    makeMarkers(1, 12, kzn1MarkerColour);
-    kznPicture_ = new ui::Picture("Image2", canvas_, QRect(8, 0, 1166, 422));
-    makeMarkers(13, 27, kznMarkerColour);
+    for (size_t i = 0; i < layout_.plans.size(); ++i) {
+        makePicture(layout_.plans[i]);
+        makeMarkers(int(i));
+    }
     updateScrollRange();
+}
+
+void PlanWindow::makePicture(const PlanLayout::Plan& plan)
+{
+    pictures_.push_back(new ui::Picture(plan.pictureName.toLatin1().constData(), canvas_, QRect(plan.at, plan.size)));
+}
+
+// One font and, for the markers of a picture, one palette, shared.
+void PlanWindow::makeMarkers(int planIndex)
+{
+    const QFont markerFont = ui::winFont(QStringLiteral("System"), 13, true);
+    QPalette colours;
+    bool first = true;
+    for (size_t i = 0; i < layout_.markers.size(); ++i) {
+        const PlanLayout::Marker& m = layout_.markers[i];
+        if (layout_.planOf(m) != planIndex)
+            continue;
+        auto* label = new ui::ClickLabel(m.objectName.toLatin1().constData(), m.caption, canvas_);
+        label->setGeometry(QRect(m.at, m.size));
+        label->setFont(markerFont);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        if (first) {
+            ui::setBackground(label, ui::winColor(layout_.plans[size_t(planIndex)].colour));
+            ui::setTextColor(label, ui::winColor(0x000000FF));
+            colours = label->palette();
+            first = false;
+        } else {
+            label->setPalette(colours);
+            label->setAutoFillBackground(true);
+        }
+        const int number = int(i) + 1;
+        label->setClickHandler([this, number] { markerClicked(number); });
+        markers_[i] = label;
+    }
+}
+
+void PlanWindow::remakeMarkers()
+{
+    for (ui::ClickLabel* label : markers_)
+        delete label;
+    markers_.assign(layout_.markers.size(), nullptr);
+    for (int i = 0; i < int(layout_.plans.size()); ++i)
+        makeMarkers(i);
+    applyMarkerVisibility();
+}
+
+void PlanWindow::clearPlan()
+{
+    for (ui::ClickLabel* label : markers_)
+        delete label;
+    markers_.clear();
+    for (ui::Picture* p : pictures_)
+        delete p;
+    pictures_.clear();
+}
+
+void PlanWindow::addPlan(const PlanLayout::Plan& plan, const QImage& image)
+{
+    layout_.plans.push_back(plan);
+    makePicture(plan);
+    pictures_.back()->setImage(image);
+    pictures_.back()->hide();
+    makePlanCommands();
+    showPlan(int(layout_.plans.size()) - 1);
+}
+
+void PlanWindow::resetLayout(const PlanLayout& layout)
+{
+    while (pictures_.size() > layout.plans.size()) {
+        delete pictures_.back();
+        pictures_.pop_back();
+    }
+    layout_ = layout;
+    makePlanCommands();
+    remakeMarkers();
+    showPlan(std::min(shown_, int(layout_.plans.size()) - 1));
 }
 
 void PlanWindow::updateScrollRange()
@@ -118,47 +179,92 @@ void PlanWindow::updateScrollRange()
 
 void PlanWindow::applyMarkerVisibility()
 {
-    for (int n = 1; n <= 12; ++n)
-        marker(n)->setVisible(showKzn1Markers);
-    for (int n = 13; n <= 27; ++n)
-        marker(n)->setVisible(showKznMarkers);
+    for (size_t i = 0; i < markers_.size(); ++i)
+        markers_[i]->setVisible(layout_.planOf(layout_.markers[i]) == shown_);
     updateScrollRange();
 }
 
 void PlanWindow::onCreate()
 {
-    showKzn1Markers = true;
-    showKznMarkers = false;
+    PlanTables::Reading reading = PlanTables::read();
+    if (reading.layout.fromTables) {
+        clearPlan();
+        layout_ = std::move(reading.layout);
+        markers_.assign(layout_.markers.size(), nullptr);
+        for (size_t i = 0; i < layout_.plans.size(); ++i) {
+            makePicture(layout_.plans[i]);
+            makeMarkers(int(i));
+        }
+        makePlanCommands();
+    }
+    for (const data::Failure& problem : reading.problems)
+        ui::runHandler([&] { throw problem; });
+    if (layout_.fromTables)
+        createFromTables();
+    else
+        createFromBuiltIn();
+}
+
+// The original's creation: a first picture that cannot be read stops it
+// with both pictures left visible and empty.
+void PlanWindow::createFromBuiltIn()
+{
+    shown_ = 0;
     applyMarkerVisibility();
-    kzn1Picture_->loadFromFile(PlanPicture::kzn1File());
-    kzn1Picture_->show();
-    kznPicture_->hide();
+    pictures_[0]->setImage(PlanImage::read(layout_.plans[0].file));
+    pictures_[0]->show();
+    pictures_[1]->hide();
     updateScrollRange();
-    kznPicture_->loadFromFile(PlanPicture::kznFile());
+    pictures_[1]->setImage(PlanImage::read(layout_.plans[1].file));
     updateScrollRange();
 }
 
-void PlanWindow::showKzn1Plan()
+// The station's own plans: each picture on its own, so one that cannot be
+// read leaves its plan with markers only.
+void PlanWindow::createFromTables()
 {
-    showKzn1Markers = true;
-    kzn1Picture_->show();
-    kznPicture_->hide();
-    showKznMarkers = false;
+    shown_ = 0;
+    for (size_t i = 0; i < pictures_.size(); ++i)
+        pictures_[i]->setVisible(i == 0);
     applyMarkerVisibility();
+    for (size_t i = 0; i < pictures_.size(); ++i) {
+        const PlanLayout::Plan& p = layout_.plans[i];
+        ui::runHandler([&] {
+            try {
+                pictures_[i]->setImage(PlanImage::read(p.file));
+            } catch (const data::Failure& f) {
+                if (p.record == 0)
+                    throw;
+                throw PlanErrors::badPicture(PlanTables::shownName(PlanTables::plansFile), p.record, f);
+            }
+        });
+    }
+    updateScrollRange();
 }
 
-void PlanWindow::showKznPlan()
+void PlanWindow::showPlan(int index)
 {
-    showKzn1Markers = false;
-    kzn1Picture_->hide();
-    kznPicture_->show();
-    showKznMarkers = true;
+    shown_ = index;
+    for (size_t i = 0; i < pictures_.size(); ++i)
+        pictures_[i]->setVisible(int(i) == index);
     applyMarkerVisibility();
 }
 
 void PlanWindow::markerClicked(int number)
 {
-    Q_EMIT sectionClicked(QString::fromLatin1(PlanMarker::all()[size_t(number - 1)].section));
+    Q_EMIT sectionClicked(layout_.markers.at(size_t(number - 1)).section);
+}
+
+void PlanWindow::startMarkerEditing()
+{
+    if (!editor_)
+        editor_ = std::make_unique<MarkerEditor>(*this);
+    editor_->start();
+}
+
+bool PlanWindow::isEditingMarkers() const
+{
+    return editor_ && editor_->isEditing();
 }
 
 } // namespace plan

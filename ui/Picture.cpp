@@ -15,7 +15,12 @@ Picture::Picture(const char* name, QWidget* parent, const QRect& geometry) : QWi
 
 void Picture::loadFromFile(const QString& fileName)
 {
-    image_ = BitmapFile::read(fileName);
+    setImage(BitmapFile::read(fileName));
+}
+
+void Picture::setImage(const QImage& image)
+{
+    image_ = image;
     drawn_ = QImage();
     resize(image_.size());
     update();

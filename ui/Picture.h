@@ -19,6 +19,8 @@ public:
     // cannot be opened fails with "Cannot open file %s", one that is not a
     // valid bitmap with the reader's own message.
     void loadFromFile(const QString& fileName);
+    // As loadFromFile(), with a picture already read.
+    void setImage(const QImage& image);
     const QImage& image() const { return image_; }
 
 protected:

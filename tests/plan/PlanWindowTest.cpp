@@ -134,8 +134,7 @@ TEST_F(PlanWindow, PlanCommandsFromEitherState)
         EXPECT_EQ(visibleMarkers(), s.markers) << s.command;
         EXPECT_EQ(plan->kzn1Picture()->isVisible(), s.image1) << s.command;
         EXPECT_EQ(plan->kznPicture()->isVisible(), !s.image1) << s.command;
-        EXPECT_EQ(plan->showKzn1Markers, s.image1);
-        EXPECT_EQ(plan->showKznMarkers, !s.image1);
+        EXPECT_EQ(plan->shownPlan(), s.image1 ? 0 : 1);
     }
     testing_support::chooseMenu(plan, {kzn1, QStringLiteral("Kzn")});
     for (int n = 13; n <= 27; ++n)

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace plan {
+
+// A plan picture: a Windows bitmap of any depth, or PNG (told by the name's
+// ending), read as the picture controls read bitmaps, with their messages.
+class PlanImage {
+public:
+    static QImage read(const QString& fileName, const QString& dir = QString());
+    static bool isPng(const QString& fileName)
+    {
+        return fileName.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+    }
+};
+
+} // namespace plan

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace plan {
+
+// The section names of ODCINKI.DBF, in the table's order, each once: what a
+// new marker may name.
+class SectionNames {
+public:
+    static QStringList read(const QString& dir = QString());
+};
+
+} // namespace plan

@@ -1,0 +1,271 @@
+#include "data/Failure.h"
+#include "plan/PlanImage.h"
+#include "plan/PlanTableWriter.h"
+#include "tests/plan/OwnStation.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace plan_test;
+
+TEST_F(OwnStation, ItsPlansInTheMenuAndItsMarkersWhereTheTablesPutThem)
+{
+    EXPECT_TRUE(seen.empty()) << seenTexts().join(QLatin1Char('|')).toStdString();
+    const QStringList menu = menuCaptions(plan);
+    ASSERT_GE(menu.size(), 3);
+    EXPECT_EQ(
+        menu.mid(0, 3),
+        (QStringList{QStringLiteral("Głowica A"), QStringLiteral("Głowica B"), QStringLiteral("Odcinki - dane")}));
+    EXPECT_EQ(menu.last(), QStringLiteral("Edycja znaczników..."));
+    EXPECT_EQ(plan->picture(0)->geometry(), QRect(0, -10, 300, 120));
+    EXPECT_TRUE(plan->picture(0)->isVisible());
+    EXPECT_FALSE(plan->picture(1)->isVisible());
+    EXPECT_EQ(visibleMarkers(), (std::vector<QRect>{{50, 40, 16, 16}, {100, 40, 16, 16}}));
+    for (int n = 1; n <= 2; ++n) {
+        EXPECT_EQ(ui::background(plan->marker(n)), QColor(255, 255, 130));
+        EXPECT_EQ(plan->marker(n)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        EXPECT_EQ(plan->marker(n)->text(), QStringLiteral(" ? "));
+        EXPECT_TRUE(plan->marker(n)->font().bold());
+    }
+    testing_support::chooseMenu(plan, {tablice, QStringLiteral("Głowica B")});
+    EXPECT_EQ(plan->picture(1)->geometry(), QRect(10, 5, 200, 90)); // the PNG's size
+    EXPECT_FALSE(plan->picture(1)->image().isNull());
+    EXPECT_EQ(visibleMarkers(), (std::vector<QRect>{{30, 30, 16, 16}, {60, 30, 16, 16}}));
+    EXPECT_EQ(ui::background(plan->marker(3)), QColor(253, 254, 201));
+}
+
+TEST_F(OwnStation, ARealClickOnEachMarkerOpensTheReviewOnItsSection)
+{
+    const struct {
+        const char* plan;
+        QPoint at; // where the marker stands in the client area
+        const char* section;
+    } clicks[] = {
+        {"Głowica A", {50, 40}, "A1"},
+        {"Głowica A", {100, 40}, "A2"},
+        {"Głowica B", {30, 30}, "B1"},
+        {"Głowica B", {60, 30}, "Łk3"},
+    };
+    for (const auto& c : clicks) {
+        testing_support::chooseMenu(plan, {tablice, QString::fromUtf8(c.plan)});
+        QWidget* under = plan->canvas()->childAt(c.at + QPoint(5, 5));
+        ASSERT_NE(qobject_cast<ui::ClickLabel*>(under), nullptr) << c.section;
+        QTest::mouseClick(under, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(shell->reviewWindow()->isVisible()) << c.section;
+        EXPECT_EQ(reviewName(), QString::fromUtf8(c.section));
+        shell->reviewWindow()->hide();
+    }
+}
+
+// What goes wrong in a station's own tables: a message naming the file and
+// the row, and the plan shows the rest.
+struct BrokenCase {
+    const char* name;
+    std::function<void(const QString& dir)> write;
+    QStringList messages;
+    QStringList menu;             // the plans' items
+    std::vector<QRect> firstPlan; // its visible markers
+};
+
+class BrokenOwnStation : public OwnStation, public ::testing::WithParamInterface<BrokenCase> {
+protected:
+    void writeFiles() override
+    {
+        OwnStation::writeFiles();
+        GetParam().write(dir.path());
+    }
+};
+
+TEST_P(BrokenOwnStation, TellsAndShowsWhatItCan)
+{
+    EXPECT_EQ(seenTexts(), GetParam().messages);
+    for (const auto& s : seen)
+        EXPECT_EQ(s.icon, QMessageBox::Critical);
+    EXPECT_EQ(menuCaptions(plan).mid(0, int(GetParam().menu.size())), GetParam().menu);
+    EXPECT_EQ(visibleMarkers(), GetParam().firstPlan);
+}
+
+const QString glowicaA = QStringLiteral("Głowica A");
+const QString glowicaB = QStringLiteral("Głowica B");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenOwnStation,
+    ::testing::Values(
+        BrokenCase{"PlansWithoutMarkers",
+                   [](const QString& d) { QFile::remove(d + QStringLiteral("/ZNACZNIK.DBF")); },
+                   {QStringLiteral("Jest PLANY.DBF, a brak ZNACZNIK.DBF: plany pokazane bez znaczników.")},
+                   {glowicaA, glowicaB, QStringLiteral("Odcinki - dane")},
+                   {}},
+        BrokenCase{"MarkersWithoutPlans",
+                   [](const QString& d) { QFile::remove(d + QStringLiteral("/PLANY.DBF")); },
+                   {QStringLiteral("Jest ZNACZNIK.DBF, a brak PLANY.DBF: znaczniki pokazane na planach wbudowanych.")},
+                   {QStringLiteral("Kzn 1"), QStringLiteral("Kzn"), QStringLiteral("Odcinki - dane")},
+                   {{50, 40, 16, 16}, {100, 40, 16, 16}}},
+        BrokenCase{"PictureMissing",
+                   [](const QString& d) { QFile::remove(d + QStringLiteral("/stacja-b.png")); },
+                   {QStringLiteral("PLANY.DBF, wiersz 1: Cannot open file stacja-b.png.")},
+                   {glowicaA, glowicaB},
+                   {{50, 40, 16, 16}, {100, 40, 16, 16}}},
+        BrokenCase{"RowsThatCannotBeUsed",
+                   [](const QString& d) {
+                       writePlans(
+                           d,
+                           {
+                               {1, QStringLiteral("Głowica A"), QStringLiteral("stacja-a.bmp"), 0, -10, 8585215},
+                               {1, QStringLiteral("Dwa razy 1"), QStringLiteral("stacja-b.png"), 0, 0, 0},
+                               {3, QString(), QStringLiteral("stacja-b.png"), 0, 0, 0},
+                               {4, QStringLiteral("Zły kolor"), QStringLiteral("stacja-b.png"), 0, 0, 16777216.0},
+                           });
+                       writeMarkers(d,
+                                    {
+                                        {1, QStringLiteral("A1"), 50, 40},
+                                        {7, QStringLiteral("B1"), 30, 30},
+                                        {1, QString(), 10, 10},
+                                        {1, QStringLiteral("A2"), 100, 40},
+                                    });
+                   },
+                   {QStringLiteral("PLANY.DBF, wiersz 2: numer planu 1 już był."),
+                    QStringLiteral("PLANY.DBF, wiersz 3: plan bez nazwy (NAZWA)."),
+                    QStringLiteral("PLANY.DBF, wiersz 4: kolor 16777216 nie jest kolorem Windows."),
+                    QStringLiteral("ZNACZNIK.DBF, wiersz 2: nie ma planu numer 7."),
+                    QStringLiteral("ZNACZNIK.DBF, wiersz 3: znacznik bez odcinka (ODCINEK).")},
+                   {glowicaA, QStringLiteral("Odcinki - dane")},
+                   {{50, 40, 16, 16}, {100, 40, 16, 16}}}),
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+
+// The shipped station's plan: built in, and from the tables written from it.
+class ShippedLayout : public OwnStation {
+protected:
+    void writeFiles() override
+    {
+        QFile::remove(dir.file(QStringLiteral("kzn1.bmp")));
+        QFile::remove(dir.file(QStringLiteral("kzn.bmp")));
+        writePicture(dir.file(QStringLiteral("kzn1.bmp")), {1185, 498}, "BMP");
+        writePicture(dir.file(QStringLiteral("kzn.bmp")), {1166, 422}, "BMP");
+    }
+
+    std::vector<QImage> grabs()
+    {
+        plan->showNormal();
+        plan->resize(1300, 600);
+        std::vector<QImage> out;
+        for (const char* p : {"Kzn 1", "Kzn"}) {
+            testing_support::chooseMenu(plan, {tablice, QString::fromLatin1(p)});
+            QApplication::processEvents();
+            out.push_back(plan->canvas()->grab().toImage());
+        }
+        return out;
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (int n = 1; n <= plan->markerCount(); ++n)
+            out << plan->marker(n)->objectName() + QLatin1Char(':') + plan->marker(n)->text();
+        for (int i = 0; i < plan->planCount(); ++i)
+            out << plan->picture(i)->objectName();
+        for (QAction* a : plan->plansMenu()->actions())
+            out << a->objectName();
+        return out;
+    }
+};
+
+TEST_F(ShippedLayout, TheTablesWrittenFromTheBuiltInPlanShowItToThePixel)
+{
+    EXPECT_FALSE(plan->planLayout().fromTables);
+    const std::vector<QImage> builtIn = grabs();
+    const QStringList builtInNames = names();
+    plan::PlanTableWriter::write(plan::PlanLayout::builtIn());
+    startShell();
+    EXPECT_TRUE(seen.empty()) << seenTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(plan->planLayout().fromTables);
+    EXPECT_EQ(names(), builtInNames);
+    const std::vector<QImage> fromTables = grabs();
+    ASSERT_EQ(fromTables.size(), builtIn.size());
+    for (size_t i = 0; i < builtIn.size(); ++i)
+        EXPECT_TRUE(fromTables[i] == builtIn[i]) << i;
+}
+
+} // namespace
+
+namespace {
+
+// A 4 × 2 bitmap as Windows writes it at `bits` per pixel (an uncompressed
+// BITMAPINFOHEADER file; 16 bits with BI_BITFIELDS 5-6-5), every pixel
+// `index` of a two-colour palette (red, blue) or blue in direct colour.
+QByteArray handMadeBitmap(int bits)
+{
+    const int width = 4;
+    const int height = 2;
+    const int stride = (width * bits + 31) / 32 * 4;
+    const int paletteSize = bits <= 8 ? (1 << bits) * 4 : (bits == 16 ? 12 : 0);
+    const int offset = 14 + 40 + paletteSize;
+    QByteArray f;
+    const auto u16 = [&f](int v) { f.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    const auto u32 = [&](qint64 v) {
+        u16(int(v & 0xFFFF));
+        u16(int((v >> 16) & 0xFFFF));
+    };
+    f.append("BM");
+    u32(offset + stride * height);
+    u32(0);
+    u32(offset);
+    u32(40);
+    u32(width);
+    u32(height);
+    u16(1);
+    u16(bits);
+    u32(bits == 16 ? 3 : 0);
+    u32(stride * height);
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
+    if (bits <= 8) {
+        f.append(QByteArray("\x00\x00\xFF\x00", 4)); // 0: red (B, G, R, 0)
+        f.append(QByteArray("\xFF\x00\x00\x00", 4)); // 1: blue
+        f.append(QByteArray(paletteSize - 8, '\0'));
+    } else if (bits == 16) {
+        u32(0xF800);
+        u32(0x07E0);
+        u32(0x001F);
+    }
+    QByteArray row(stride, '\0');
+    for (int x = 0; x < width; ++x) {
+        const int bit = x * bits;
+        switch (bits) {
+        case 1:
+        case 4:
+        case 8: row[bit / 8] = char(row[bit / 8] | (1 << (8 - bits - bit % 8))); break;
+        case 16: row[x * 2] = char(0x1F); break;
+        default: // 24 and 32: B, G, R (, 0)
+            row[x * bits / 8] = char(0xFF);
+        }
+    }
+    for (int y = 0; y < height; ++y)
+        f.append(row);
+    return f;
+}
+
+TEST(PlanPictures, BitmapsOfEveryDepthWindowsWritesAndPng)
+{
+    testing_support::TempDir dir;
+    for (int bits : {1, 4, 8, 16, 24, 32}) {
+        const QString name = QStringLiteral("plan%1.bmp").arg(bits);
+        dir.write(name, handMadeBitmap(bits));
+        const QImage image = plan::PlanImage::read(name.toUpper()); // letter case ignored
+        ASSERT_EQ(image.size(), QSize(4, 2)) << bits;
+        // Five bits of blue widen to 248 as Qt reads them.
+        EXPECT_EQ(QColor(image.pixel(3, 1)), QColor(0, 0, bits == 16 ? 248 : 255)) << bits;
+    }
+    QImage png(5, 3, QImage::Format_ARGB32);
+    png.fill(QColor(10, 20, 30));
+    ASSERT_TRUE(png.save(dir.file(QStringLiteral("plan.png")), "PNG"));
+    EXPECT_EQ(plan::PlanImage::read(QStringLiteral("Plan.PNG")).size(), QSize(5, 3));
+    dir.write(QStringLiteral("zly.png"), QByteArray("\x89PNG not really"));
+    EXPECT_THROW(plan::PlanImage::read(QStringLiteral("zly.png")), data::Failure);
+}
+
+} // namespace
