@@ -1,5 +1,7 @@
 #include "data/FileLookup.h"
 
+#include "data/FileNames.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -9,7 +11,9 @@ QString resolveFileName(const QString& name, const QString& dir)
 {
     const QDir base(dir.isEmpty() ? QDir::currentPath() : dir);
     const QFileInfo exact(base, name);
-    if (exact.exists())
+    // Where names ignore case, the name on the disk is looked up all the
+    // same: it is the one messages give.
+    if (exact.exists() && !fileNamesIgnoreCase())
         return exact.filePath();
     const QFileInfo requested(name);
     QDir parent(base.filePath(requested.path()));

@@ -4,9 +4,9 @@
 #include "check/StationCheck.h"
 #include "data/DbfFile.h"
 #include "tests/check/StationFolder.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/TempDir.h"
 #include "tests/texts/TextsTestSupport.h"
-#include "tests/support/NamedPipe.h"
 
 #include <QDir>
 #include <QFile>

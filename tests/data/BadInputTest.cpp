@@ -7,9 +7,9 @@
 #include "data/Failure.h"
 #include "tests/data/DataSetTestSupport.h"
 #include "tests/data/DbfTestSupport.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/Tables.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/NamedPipe.h"
 
 #include <QDir>
 #include <QFile>

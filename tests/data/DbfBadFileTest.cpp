@@ -1,8 +1,8 @@
 #include "data/DbfFile.h"
 #include "data/Failure.h"
 #include "tests/data/DbfTestSupport.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/NamedPipe.h"
+#include "tests/support/TempDir.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,6 +12,7 @@
 #include "tests/data/DbfTestSupport.h"
 #include "tests/data/FaultFileSystem.h"
 #include "tests/data/MdxTestChecks.h"
+#include "tests/support/Dbfread.h"
 #include "tests/support/Tables.h"
 #include "tests/support/TempDir.h"
 
@@ -59,6 +60,9 @@ QByteArray withoutDate(QByteArray bytes)
 
 QString rowsByDbfread(const QString& path)
 {
+    // Under Wine the peers read the build's files after the run instead.
+    if (!testing_support::peersRunHere())
+        return QString();
     return mdx_test::run(QStringLiteral("/usr/bin/python3"),
                          {QStringLiteral(OBW_SOURCE_DIR "/tests/data/peers/dbfread_peer.py"), path});
 }

@@ -11,9 +11,10 @@
 #include "history/ChangeHistory.h"
 #include "history/HistoryRow.h"
 #include "tests/sections/EntryTestSupport.h"
+#include "tests/support/Dbfread.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/support/Tables.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/NamedPipe.h"
 
 #include <QDir>
 #include <QFile>
@@ -185,7 +186,8 @@ TEST_F(History, PostsInsertsAndDeletesAreRecordedAsTheWindowsShowThem)
                   w + QStringLiteral("TABELA.DBF|3|(dodano)||NAZWA „Iz3”, ILE „”"),
                   w + QStringLiteral("TABELA.DBF|2|(usunięto)|NAZWA „Iz2”, ILE „1”|"),
               }));
-    EXPECT_EQ(entry_test::rowsByDbfread(historyPath(), historyColumns), recorded()) << "read by python3-dbfread";
+    if (testing_support::peersRunHere())
+        EXPECT_EQ(entry_test::rowsByDbfread(historyPath(), historyColumns), recorded()) << "read by python3-dbfread";
 
     const auto file = data::DbfFile::open(historyPath());
     EXPECT_EQ(file->languageDriver(), 0xC8);

@@ -5,6 +5,7 @@
 #include "plan/PlanWindow.h"
 #include "sections/ProgrammerEntryWindow.h"
 #include "tests/sections/EntryTestSupport.h"
+#include "tests/support/Dbfread.h"
 #include "tests/support/Menus.h"
 #include "tests/support/ModelWatch.h"
 #include "tests/support/Station.h"
@@ -152,9 +153,11 @@ protected:
     void expectFiles() const
     {
         EXPECT_EQ(entry_test::rowsByDataSet(merPath(), merColumns), mer) << "MER.DBF by a fresh data set";
-        EXPECT_EQ(entry_test::rowsByDbfread(merPath(), merColumns), mer) << "MER.DBF by python3-dbfread";
         EXPECT_EQ(entry_test::rowsByDataSet(czestotlPath(), czestotlColumns), czestotl)
             << "CZESTOTL.DBF by a fresh data set";
+        if (!testing_support::peersRunHere())
+            return;
+        EXPECT_EQ(entry_test::rowsByDbfread(merPath(), merColumns), mer) << "MER.DBF by python3-dbfread";
         EXPECT_EQ(entry_test::rowsByDbfread(czestotlPath(), czestotlColumns), czestotl)
             << "CZESTOTL.DBF by python3-dbfread";
     }

@@ -5,6 +5,7 @@
 #include "sections/SectionEntryWindow.h"
 #include "tests/sections/EntryTestSupport.h"
 #include "tests/shared/WorkerProcess.h"
+#include "tests/support/Dbfread.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Station.h"
 #include "tests/support/Tables.h"
@@ -157,7 +158,8 @@ protected:
     void expectFileHolds(const QStringList& expected) const
     {
         EXPECT_EQ(entry_test::rowsByDataSet(path(), fileColumns), expected) << "read by a fresh data set";
-        EXPECT_EQ(entry_test::rowsByDbfread(path(), fileColumns), expected) << "read by python3-dbfread";
+        if (testing_support::peersRunHere())
+            EXPECT_EQ(entry_test::rowsByDbfread(path(), fileColumns), expected) << "read by python3-dbfread";
     }
 
     testing_support::TempDir dir;

@@ -6,6 +6,11 @@
 
 namespace testing_support {
 
+bool peersRunHere()
+{
+    return true;
+}
+
 namespace {
 
 std::vector<std::vector<DbfreadRecord>> peerRecords(const QStringList& paths, const QStringList& fields,

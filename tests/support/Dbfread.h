@@ -7,6 +7,11 @@
 
 namespace testing_support {
 
+// Whether the peers (python3-dbfread, python3-dbf, Perl XBase, TDbf) run as
+// children of the tests: on Linux; not from the Windows build under Wine,
+// whose files they read after the run instead.
+bool peersRunHere();
+
 // A record as python3-dbfread reads it: its values as the text Python
 // writes for them, a blank number as a null QVariant.
 struct DbfreadRecord {

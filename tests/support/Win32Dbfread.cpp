@@ -7,6 +7,11 @@
 
 namespace testing_support {
 
+bool peersRunHere()
+{
+    return false;
+}
+
 std::vector<DbfreadRecord> dbfreadRecords(const QString&, const QStringList&, const QString&)
 {
     ADD_FAILURE() << "python3-dbfread does not run inside the Windows tests";

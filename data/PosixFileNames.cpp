@@ -1,0 +1,10 @@
+#include "data/FileNames.h"
+
+namespace data {
+
+bool fileNamesIgnoreCase()
+{
+    return false;
+}
+
+} // namespace data
