@@ -161,7 +161,7 @@ void Shell::programmerLock()
 
 void Shell::markerEditLock()
 {
-    if (sections::AccessLock::open(*accessCodeDialog_, sections::AccessLock::programmerCode))
+    if (sections::AccessLock::open(*accessCodeDialog_, sections::AccessLock::programmerCode, planWindow_.get()))
         planWindow_->startMarkerEditing();
 }
 

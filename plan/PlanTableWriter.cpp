@@ -22,8 +22,9 @@ bool sameValue(const QVariant& stored, const QVariant& wanted)
     return !stored.isNull() && stored.toDouble() == wanted.toDouble();
 }
 
+// `keys`: the fields the change history names an added or removed row by.
 void syncTable(const QString& name, const std::vector<data::DbfField>& fields, const std::vector<Row>& rows,
-               const QString& dir)
+               const QStringList& keys, const QString& dir)
 {
     QString path = data::resolveFileName(name, dir);
     if (!QFileInfo(path).isFile()) {
@@ -37,7 +38,7 @@ void syncTable(const QString& name, const std::vector<data::DbfField>& fields, c
     for (const data::DbfField& f : fields)
         declared.push_back(table.addField(f.name, f.kind, f.kind == data::FieldKind::Text ? f.width : 0));
     table.open();
-    history::ChangeHistory::watch(table);
+    history::ChangeHistory::watch(table, keys);
     const auto store = [&](const Row& row) {
         for (size_t c = 0; c < declared.size(); ++c)
             table.setColumnValue(declared[c], row[qsizetype(c)]);
@@ -77,8 +78,9 @@ void PlanTableWriter::write(const PlanLayout& layout, const QString& dir)
     std::vector<Row> markers;
     for (const PlanLayout::Marker& m : layout.markers)
         markers.push_back({m.plan, m.section, m.at.x(), m.at.y()});
-    syncTable(PlanTables::plansFile, PlanTables::plansLayout(), plans, dir);
-    syncTable(PlanTables::markersFile, PlanTables::markersLayout(), markers, dir);
+    syncTable(PlanTables::plansFile, PlanTables::plansLayout(), plans, {QStringLiteral("NR")}, dir);
+    syncTable(PlanTables::markersFile, PlanTables::markersLayout(), markers,
+              {QStringLiteral("PLAN"), QStringLiteral("ODCINEK"), QStringLiteral("X"), QStringLiteral("Y")}, dir);
 }
 
 } // namespace plan

@@ -186,8 +186,9 @@ TEST_F(History, PostsInsertsAndDeletesAreRecordedAsTheWindowsShowThem)
                   w + QStringLiteral("TABELA.DBF|3|(dodano)||NAZWA „Iz3”, ILE „”"),
                   w + QStringLiteral("TABELA.DBF|2|(usunięto)|NAZWA „Iz2”, ILE „1”|"),
               }));
-    if (testing_support::peersRunHere())
+    if (testing_support::peersRunHere()) {
         EXPECT_EQ(entry_test::rowsByDbfread(historyPath(), historyColumns), recorded()) << "read by python3-dbfread";
+    }
 
     const auto file = data::DbfFile::open(historyPath());
     EXPECT_EQ(file->languageDriver(), 0xC8);

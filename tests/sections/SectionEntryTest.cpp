@@ -158,8 +158,9 @@ protected:
     void expectFileHolds(const QStringList& expected) const
     {
         EXPECT_EQ(entry_test::rowsByDataSet(path(), fileColumns), expected) << "read by a fresh data set";
-        if (testing_support::peersRunHere())
+        if (testing_support::peersRunHere()) {
             EXPECT_EQ(entry_test::rowsByDbfread(path(), fileColumns), expected) << "read by python3-dbfread";
+        }
     }
 
     testing_support::TempDir dir;
