@@ -32,8 +32,11 @@ Outcome runCheck(const QStringList& args)
         return r;
     }
     r.status = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(p.readAllStandardError());
+    // On Windows a console program's lines end with CR LF.
+    r.out = QString::fromUtf8(p.readAllStandardOutput())
+                .remove(QLatin1Char('\r'))
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    r.err = QString::fromUtf8(p.readAllStandardError()).remove(QLatin1Char('\r'));
     return r;
 }
 

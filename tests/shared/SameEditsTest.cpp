@@ -74,7 +74,8 @@ void editFrequencies()
                                                                                     {"KOLOR", QStringLiteral("Łąka")}})
         set(*t, field, value);
     t->post();
-    t->moveToRow(t->rowCount() - 1);
+    // The appended row, first in key order.
+    t->moveToRow(0);
     t->remove();
 }
 
