@@ -8,7 +8,7 @@
 #   installer-check.sh <build/windows folder>    (under an X server: DISPLAY)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-out=$1
+out=$(realpath "$1")
 work=$out/installer-check
 rm -rf "$work"
 mkdir -p "$work"

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
-out=$1
+out=$(realpath "$1")
 work=$out/peer
 rm -rf "$work"
 mkdir -p "$work/linux" "$work/windows" "$work/tdbf"
