@@ -9,7 +9,8 @@
 ; of a station is ever written over or removed.
 ; Silent: obwodnik-setup.exe /S [/STATION=<folder>] [/D=<program folder>]
 
-Unicode true
+; A 64-bit installer for the 64-bit program.
+Target amd64-unicode
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
 
