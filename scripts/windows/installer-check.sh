@@ -55,10 +55,10 @@ if [ -n "$shortcut" ]; then
     sleep 2
     import -window root "$work/plan.png"
     echo "Screenshot: $work/plan.png"
-    # The marker of section ITA, at 227, 311 of the client area below the menu.
+    # The marker of section ITA, at 227, 311 of the client area: on the
+    # maximised window, below the title bar and the menu.
     xdotool windowactivate --sync "$window" 2>/dev/null || true
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove --window "$window" 240 330 click 1
+    xdotool mousemove 234 363 click 1
     review=""
     for _ in $(seq 1 20); do
       review=$(xdotool search --name '^Przeglad danych$' 2>/dev/null | head -1 || true)
@@ -82,7 +82,7 @@ wine "$uninstaller" /S >/dev/null 2>&1 || true
 wineserver -w
 sleep 2
 wineserver -w
-left=$(find "$program_dir" -type f 2>/dev/null | wc -l)
+left=$( (find "$program_dir" -type f 2>/dev/null || true) | wc -l)
 [ "$left" -eq 0 ] || fail "the uninstaller left $left files in $program_dir"
 [ -z "$shortcut" ] || [ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu entry"
 cmp -s "$station/ODCINKI.DBF" "$work/ODCINKI.before" || fail "the station folder changed on uninstall"
