@@ -118,11 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   "planie")}},
         PlanFault{"RowTheProgramCannotUse",
                   [](OwnPlanTables& t, const check_test::StationFolder&) { t.markers[3][0] = 5; },
-                  {QStringLiteral("BŁĄD ZNACZNIK.DBF rekord 4: program pokaże przy starcie: ZNACZNIK.DBF, wiersz 4: "
-                                  "nie ma planu numer 5"),
-                   // the row left out, its section stands on no plan
-                   QStringLiteral("UWAGA ODCINKI.DBF rekord 4 pole ODCINEK: odcinek „Iz2” nie ma znacznika na żadnym "
-                                  "planie")}}),
+                  // the row left out, its section stands on no plan; the section table comes
+                  // first, as the program opens it first
+                  {QStringLiteral("UWAGA ODCINKI.DBF rekord 4 pole ODCINEK: odcinek „Iz2” nie ma znacznika na żadnym "
+                                  "planie"),
+                   QStringLiteral("BŁĄD ZNACZNIK.DBF rekord 4: program pokaże przy starcie: ZNACZNIK.DBF, wiersz 4: "
+                                  "nie ma planu numer 5")}}),
     [](const ::testing::TestParamInfo<PlanFault>& info) { return std::string(info.param.name); });
 
 } // namespace
