@@ -283,30 +283,12 @@ TEST_F(MarkerEditing, CancelAndEscapeDropEveryChangeAfterAsking)
 // shows them to the pixel as it showed the built-in plan.
 class ShippedEditing : public MarkerEditing {
 protected:
-    void writeFiles() override
-    {
-        QFile::remove(dir.file(QStringLiteral("kzn1.bmp")));
-        QFile::remove(dir.file(QStringLiteral("kzn.bmp")));
-        writePicture(dir.file(QStringLiteral("kzn1.bmp")), {1185, 498}, "BMP");
-        writePicture(dir.file(QStringLiteral("kzn.bmp")), {1166, 422}, "BMP");
-    }
-    std::vector<QImage> grabPlans()
-    {
-        plan->showNormal();
-        plan->resize(1300, 600);
-        std::vector<QImage> out;
-        for (const char* p : {"Kzn 1", "Kzn"}) {
-            testing_support::chooseMenu(plan, {tablice, QString::fromLatin1(p)});
-            QApplication::processEvents();
-            out.push_back(plan->canvas()->grab().toImage());
-        }
-        return out;
-    }
+    void writeFiles() override { writeShippedPictures(); }
 };
 
 TEST_F(ShippedEditing, SavedUnchangedTheTablesShowThePlanToThePixel)
 {
-    const std::vector<QImage> builtIn = grabPlans();
+    const std::vector<QImage> builtIn = grabShippedPlans();
     startEditing();
     clickBar("Zapisz");
     const auto records = testing_support::dbfreadRecords(dir.file(QStringLiteral("ZNACZNIK.DBF")));
@@ -319,7 +301,7 @@ TEST_F(ShippedEditing, SavedUnchangedTheTablesShowThePlanToThePixel)
     EXPECT_EQ(plan->marker(1)->objectName(), QStringLiteral("Label1"));
     EXPECT_EQ(plan->marker(1)->text(), QStringLiteral(" ?"));
     EXPECT_EQ(plan->marker(24)->size(), QSize(16, 17));
-    const std::vector<QImage> fromTables = grabPlans();
+    const std::vector<QImage> fromTables = grabShippedPlans();
     for (size_t i = 0; i < builtIn.size(); ++i)
         EXPECT_TRUE(fromTables[i] == builtIn[i]) << i;
 }

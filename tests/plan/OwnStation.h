@@ -102,6 +102,29 @@ protected:
         plan = shell->planWindow();
     }
 
+    // The shipped plans' pictures, at their sizes, in place of the fixture's.
+    void writeShippedPictures()
+    {
+        QFile::remove(dir.file(QStringLiteral("kzn1.bmp")));
+        QFile::remove(dir.file(QStringLiteral("kzn.bmp")));
+        writePicture(dir.file(QStringLiteral("kzn1.bmp")), {1185, 498}, "BMP");
+        writePicture(dir.file(QStringLiteral("kzn.bmp")), {1166, 422}, "BMP");
+    }
+
+    // Each of the shipped plans as the window draws it, chosen from the menu.
+    std::vector<QImage> grabShippedPlans()
+    {
+        plan->showNormal();
+        plan->resize(1300, 600);
+        std::vector<QImage> out;
+        for (const char* p : {"Kzn 1", "Kzn"}) {
+            testing_support::chooseMenu(plan, {tablice, QString::fromLatin1(p)});
+            QApplication::processEvents();
+            out.push_back(plan->canvas()->grab().toImage());
+        }
+        return out;
+    }
+
     std::vector<QRect> visibleMarkers() const
     {
         std::vector<QRect> out;

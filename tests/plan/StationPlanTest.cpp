@@ -139,26 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The shipped station's plan: built in, and from the tables written from it.
 class ShippedLayout : public OwnStation {
 protected:
-    void writeFiles() override
-    {
-        QFile::remove(dir.file(QStringLiteral("kzn1.bmp")));
-        QFile::remove(dir.file(QStringLiteral("kzn.bmp")));
-        writePicture(dir.file(QStringLiteral("kzn1.bmp")), {1185, 498}, "BMP");
-        writePicture(dir.file(QStringLiteral("kzn.bmp")), {1166, 422}, "BMP");
-    }
-
-    std::vector<QImage> grabs()
-    {
-        plan->showNormal();
-        plan->resize(1300, 600);
-        std::vector<QImage> out;
-        for (const char* p : {"Kzn 1", "Kzn"}) {
-            testing_support::chooseMenu(plan, {tablice, QString::fromLatin1(p)});
-            QApplication::processEvents();
-            out.push_back(plan->canvas()->grab().toImage());
-        }
-        return out;
-    }
+    void writeFiles() override { writeShippedPictures(); }
     QStringList names() const
     {
         QStringList out;
@@ -175,14 +156,14 @@ protected:
 TEST_F(ShippedLayout, TheTablesWrittenFromTheBuiltInPlanShowItToThePixel)
 {
     EXPECT_FALSE(plan->planLayout().fromTables);
-    const std::vector<QImage> builtIn = grabs();
+    const std::vector<QImage> builtIn = grabShippedPlans();
     const QStringList builtInNames = names();
     plan::PlanTableWriter::write(plan::PlanLayout::builtIn());
     startShell();
     EXPECT_TRUE(seen.empty()) << seenTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(plan->planLayout().fromTables);
     EXPECT_EQ(names(), builtInNames);
-    const std::vector<QImage> fromTables = grabs();
+    const std::vector<QImage> fromTables = grabShippedPlans();
     ASSERT_EQ(fromTables.size(), builtIn.size());
     for (size_t i = 0; i < builtIn.size(); ++i)
         EXPECT_TRUE(fromTables[i] == builtIn[i]) << i;
