@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QSettings>
 
 namespace app {
@@ -33,9 +34,9 @@ namespace {
 // Build a window, then run its creation handler guarded: a failure there is
 // shown and start-up goes on.
 template <class W, class Create>
-std::unique_ptr<W> create(Create formCreate)
+std::unique_ptr<W> create(data::Station& station, Create formCreate)
 {
-    auto window = std::make_unique<W>();
+    auto window = std::make_unique<W>(station);
     Guard::run([&] { formCreate(*window); });
     return window;
 }
@@ -48,7 +49,11 @@ std::unique_ptr<W> build()
 
 } // namespace
 
-Shell::Shell()
+Shell::Shell(const QString& stationFolder) : Shell(stationFolder, data::FileSystem::standard())
+{
+}
+
+Shell::Shell(const QString& stationFolder, std::shared_ptr<data::FileSystem> fs) : station_(stationFolder, std::move(fs))
 {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtSettings_.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qtSettings_.path());
@@ -57,15 +62,15 @@ Shell::Shell()
         QCoreApplication::installTranslator(&qtTexts_);
     QApplication::setWindowIcon(MainIcon::icon());
     FontSubstitutes::install();
-    planWindow_ = create<plan::PlanWindow>([](plan::PlanWindow& w) { w.onCreate(); });
-    finderWindow_ = create<eot::FinderWindow>([](eot::FinderWindow& w) { w.onCreate(); });
-    sectionEntryWindow_ = create<sections::SectionEntryWindow>([](sections::SectionEntryWindow& w) { w.onCreate(); });
-    programmerEntryWindow_ = build<sections::ProgrammerEntryWindow>();
+    planWindow_ = create<plan::PlanWindow>(station_, [](plan::PlanWindow& w) { w.onCreate(); });
+    finderWindow_ = create<eot::FinderWindow>(station_, [](eot::FinderWindow& w) { w.onCreate(); });
+    sectionEntryWindow_ = create<sections::SectionEntryWindow>(station_, [](sections::SectionEntryWindow& w) { w.onCreate(); });
+    programmerEntryWindow_ = std::make_unique<sections::ProgrammerEntryWindow>(station_);
     notesWindow_ = build<texts::NotesWindow>();
-    techDataWindow_ = create<texts::TechDataWindow>([](texts::TechDataWindow& w) { w.onCreate(); });
+    techDataWindow_ = create<texts::TechDataWindow>(station_, [](texts::TechDataWindow& w) { w.onCreate(); });
     accessCodeDialog_ = build<sections::AccessCodeDialog>();
-    descriptionsWindow_ = create<texts::DescriptionsWindow>([](texts::DescriptionsWindow& w) { w.onCreate(); });
-    reviewWindow_ = create<sections::ReviewWindow>([](sections::ReviewWindow& w) { w.onCreate(); });
+    descriptionsWindow_ = create<texts::DescriptionsWindow>(station_, [](texts::DescriptionsWindow& w) { w.onCreate(); });
+    reviewWindow_ = create<sections::ReviewWindow>(station_, [](sections::ReviewWindow& w) { w.onCreate(); });
     aboutBox_ = build<texts::AboutBox>();
     wire();
 }
@@ -183,7 +188,8 @@ int Shell::run()
     QGuiApplication::setDesktopFileName(QStringLiteral("obwodnik"));
     std::unique_ptr<Shell> shell;
     try {
-        shell = std::make_unique<Shell>();
+        // The station is the folder the program starts in, taken once.
+        shell = std::make_unique<Shell>(QDir::currentPath());
     } catch (const data::Failure& failure) {
         Guard::reportFatal(failure);
         return 1;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/FileSystem.h"
+#include "data/Station.h"
+
 #include <QObject>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -30,14 +33,18 @@ class AboutBox;
 
 namespace app {
 
-// The program's fixed set of ten windows. Creates them hidden, in order;
-// each is built (a table that cannot open stops the start with a Failure),
-// then its creation handler runs guarded. Wires every navigation request to
-// the window that serves it. Destroys them last-created first.
+// The program's fixed set of ten windows over one station. Creates them
+// hidden, in order, each handed the station; each is built (a table that
+// cannot open stops the start with a Failure), then its creation handler
+// runs guarded. Wires every navigation request to the window that serves
+// it. Destroys them last-created first.
 class Shell : public QObject {
     Q_OBJECT
 public:
-    Shell();
+    // The station in `stationFolder` (absolute), its files read through `fs`.
+    Shell(const QString& stationFolder, std::shared_ptr<data::FileSystem> fs);
+    // As above, through the platform's own files.
+    explicit Shell(const QString& stationFolder);
     ~Shell() override;
 
     // The program: the windows, the main window maximised, the event loop.
@@ -59,6 +66,7 @@ public:
     texts::AboutBox* aboutBox() const { return aboutBox_.get(); }
     // The ten windows in creation order.
     std::vector<QWidget*> windows() const;
+    data::Station& station() { return station_; }
 
 private:
     // Qt's own dialogs (the file chooser) keep their state in a settings
@@ -74,6 +82,8 @@ private:
     void markerEditLock();
     void showSectionOfPlan(const QString& section);
 
+    // Outlives every window that works on it.
+    data::Station station_;
     // Declared in creation order: members die in reverse, the main window last.
     std::unique_ptr<plan::PlanWindow> planWindow_;
     std::unique_ptr<eot::FinderWindow> finderWindow_;

@@ -7,9 +7,9 @@
 
 #include "texts/DescriptionsWindow.h"
 #include "texts/FindBar.h"
-#include "texts/PageFile.h"
+#include "files/PageFile.h"
 #include "texts/PageSearch.h"
-#include "texts/PageSet.h"
+#include "files/PageSet.h"
 #include "texts/TechDataWindow.h"
 #include "texts/TextMatch.h"
 
@@ -29,8 +29,8 @@ namespace {
 std::vector<texts::PageSearch::Page> allPages()
 {
     std::vector<texts::PageSearch::Page> pages;
-    for (const texts::PageSet& set : {texts::PageSet::descriptions(), texts::PageSet::technicalData()}) {
-        for (const QString& tab : texts::PageSet::tabCaptions())
+    for (const files::PageSet& set : {files::PageSet::descriptions(), files::PageSet::technicalData()}) {
+        for (const QString& tab : files::PageSet::tabCaptions())
             pages.push_back({tab, set.fileOfTab(tab)});
     }
     return pages;
@@ -115,7 +115,7 @@ void BM_ReadShipped(benchmark::State& state)
     const auto pages = allPages();
     for (auto _ : state) {
         for (const auto& page : pages)
-            texts::PageFile::load(page.fileName,
+            files::PageFile::load(page.fileName,
                                   [](const QStringList& lines) { benchmark::DoNotOptimize(lines.size()); });
     }
 }
@@ -141,7 +141,7 @@ void BM_ReadLarge(benchmark::State& state)
     const auto pages = allPages();
     for (auto _ : state) {
         for (const auto& page : pages)
-            texts::PageFile::load(page.fileName,
+            files::PageFile::load(page.fileName,
                                   [](const QStringList& lines) { benchmark::DoNotOptimize(lines.size()); });
     }
     state.SetBytesProcessed(state.iterations() * state.range(0) * 1024 * qsizetype(pages.size()));

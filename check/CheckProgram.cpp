@@ -4,6 +4,7 @@
 #include "check/Report.h"
 #include "check/StationCheck.h"
 #include "data/Failure.h"
+#include "data/Station.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -21,7 +22,8 @@ QString shownFolder(const QString& folder)
 
 } // namespace
 
-int CheckProgram::run(const CommandLine& command, QTextStream& out, QTextStream& err)
+int CheckProgram::run(const CommandLine& command, const std::shared_ptr<data::FileSystem>& fs, QTextStream& out,
+                      QTextStream& err)
 {
     if (!command.error.isEmpty()) {
         err << "obwodnik-check: " << command.error << "\n"
@@ -38,22 +40,26 @@ int CheckProgram::run(const CommandLine& command, QTextStream& out, QTextStream&
             << "\n";
         return kCannotCheck;
     }
-    return command.mode == CommandLine::Mode::History ? history(command, out, err) : check(command, out, err);
+    // The folder as given, made absolute once: the tool's own working
+    // directory, as the program's start takes its own.
+    data::Station station(QDir(command.folder).absolutePath(), fs);
+    return command.mode == CommandLine::Mode::History ? history(station, command, out, err)
+                                                      : check(station, command, out);
 }
 
-int CheckProgram::check(const CommandLine& command, QTextStream& out, QTextStream&)
+int CheckProgram::check(data::Station& station, const CommandLine& command, QTextStream& out)
 {
-    const std::vector<Finding> findings = StationCheck::run(command.folder);
+    const std::vector<Finding> findings = StationCheck::run(station);
     for (const QString& line : Report::lines(findings, command.json ? Report::Format::Json : Report::Format::Text))
         out << line << "\n";
     return Report::exitCode(findings);
 }
 
-int CheckProgram::history(const CommandLine& command, QTextStream& out, QTextStream& err)
+int CheckProgram::history(data::Station& station, const CommandLine& command, QTextStream& out, QTextStream& err)
 {
     std::optional<std::vector<history::HistoryRow>> rows;
     try {
-        rows = HistoryListing::read(command.folder);
+        rows = HistoryListing::read(station);
     } catch (const data::Failure& f) {
         err << "obwodnik-check: " << QStringLiteral("historii zmian nie można odczytać: %1").arg(f.message()) << "\n";
         return kCannotCheck;

@@ -3,7 +3,7 @@
 #include "check/Vocabulary.h"
 #include "data/DbfErrors.h"
 #include "data/DbfFile.h"
-#include "data/FileLookup.h"
+#include "data/Station.h"
 #include "history/ChangeHistory.h"
 
 #include <QFileInfo>
@@ -24,12 +24,12 @@ int column(const data::DbfFile& file, const char* name)
 
 } // namespace
 
-std::optional<std::vector<history::HistoryRow>> HistoryListing::read(const QString& dir)
+std::optional<std::vector<history::HistoryRow>> HistoryListing::read(data::Station& station)
 {
-    const QString path = data::resolveFileName(history::ChangeHistory::fileName, dir);
+    const QString path = station.filePath(history::ChangeHistory::fileName);
     if (!QFileInfo::exists(path))
         return std::nullopt;
-    const std::shared_ptr<data::DbfFile> file = data::DbfFile::open(path);
+    const std::shared_ptr<data::DbfFile> file = data::DbfFile::open(path, station.sharedFileSystem());
     const int columns[] = {column(*file, "KIEDY"),  column(*file, "KTO"),    column(*file, "HOST"),
                            column(*file, "TABELA"), column(*file, "REKORD"), column(*file, "POLE"),
                            column(*file, "BYLO"),   column(*file, "JEST")};

@@ -8,6 +8,10 @@
 #include <optional>
 #include <vector>
 
+namespace data {
+class Station;
+}
+
 namespace check {
 
 // The change history of a station folder as obwodnik-check --history
@@ -18,7 +22,7 @@ public:
     // their order in the table, which appends under a lock in the order the
     // changes were made, whatever the workstations' clocks say. Nothing
     // when the folder has no history.
-    static std::optional<std::vector<history::HistoryRow>> read(const QString& dir);
+    static std::optional<std::vector<history::HistoryRow>> read(data::Station& station);
 
     // "2025-03-01T10:15:00+01:00 jan@stacja1 ODCINKI.DBF rekord 5 pole CZEST: „15” → „18”",
     // "… ODCINKI.DBF rekord 33: dodano rekord ODCINEK „ITR”", "…: usunięto rekord …".

@@ -4,8 +4,8 @@
 #include "check/Vocabulary.h"
 #include "data/DbfFile.h"
 #include "data/Failure.h"
-#include "data/FileLookup.h"
 #include "data/MdxIndex.h"
+#include "data/Station.h"
 
 #include <QFileInfo>
 
@@ -27,13 +27,13 @@ constexpr Indexed tables[] = {{"ODCINKI.DBF", nullptr, &StationRows::sectionsRea
                               {"CZESTOTL.DBF", "C_OZN", &StationRows::frequenciesRead},
                               {"MER.DBF", nullptr, &StationRows::modulesRead}};
 
-void checkIndex(const QString& dir, const Indexed& t, std::vector<Finding>& out)
+void checkIndex(data::Station& station, const Indexed& t, std::vector<Finding>& out)
 {
-    const QString tablePath = data::resolveFileName(QString::fromLatin1(t.table), dir);
+    const QString tablePath = station.filePath(QString::fromLatin1(t.table));
     const QString table = QFileInfo(tablePath).fileName();
     const QString required = QString::fromLatin1(t.requiredField);
     const QString noIndex = QStringLiteral("Table '%1' has no index for fields '%2'").arg(table, required);
-    const std::shared_ptr<data::DbfFile> file = data::DbfFile::open(tablePath);
+    const std::shared_ptr<data::DbfFile> file = data::DbfFile::open(tablePath, station.sharedFileSystem());
     if (!file->hasProductionIndex()) {
         if (t.requiredField)
             out.push_back(Finding::error(
@@ -41,9 +41,9 @@ void checkIndex(const QString& dir, const Indexed& t, std::vector<Finding>& out)
         return;
     }
     const QString mdxPath =
-        data::resolveFileName(QFileInfo(tablePath).completeBaseName() + QStringLiteral(".mdx"), dir);
+        station.filePath(QFileInfo(tablePath).completeBaseName() + QStringLiteral(".mdx"));
     const QString mdx = QFileInfo(mdxPath).fileName();
-    const std::unique_ptr<data::MdxIndex> index = data::MdxIndex::open(mdxPath, file->fields());
+    const std::unique_ptr<data::MdxIndex> index = data::MdxIndex::open(mdxPath, file->fields(), station.sharedFileSystem());
     if (t.requiredField && index->tagForField(required) < 0)
         out.push_back(
             Finding::error(mdx, 0, QString(),
@@ -72,18 +72,18 @@ void checkIndex(const QString& dir, const Indexed& t, std::vector<Finding>& out)
 
 } // namespace
 
-std::vector<Finding> IndexCheck::check(const QString& dir, const StationRows& rows)
+std::vector<Finding> IndexCheck::check(data::Station& station, const StationRows& rows)
 {
     std::vector<Finding> out;
     for (const Indexed& t : tables) {
         if (!(rows.*t.read))
             continue;
         try {
-            checkIndex(dir, t, out);
+            checkIndex(station, t, out);
         } catch (const data::Failure& f) {
             const QString base = QFileInfo(QString::fromLatin1(t.table)).completeBaseName() + QStringLiteral(".MDX");
             out.push_back(
-                Finding::error(StationReader::shownName(dir, base), 0, QString(),
+                Finding::error(StationReader::shownName(station, base), 0, QString(),
                                Vocabulary::quoting(QStringLiteral("indeksu nie można odczytać"), f.message())));
         }
     }

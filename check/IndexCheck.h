@@ -7,6 +7,10 @@
 
 #include <vector>
 
+namespace data {
+class Station;
+}
+
 namespace check {
 
 // The production indexes of the three tables: the one the program needs
@@ -16,7 +20,7 @@ namespace check {
 class IndexCheck {
 public:
     // Only the tables that `rows` could read: the others have their finding.
-    static std::vector<Finding> check(const QString& dir, const StationRows& rows);
+    static std::vector<Finding> check(data::Station& station, const StationRows& rows);
 };
 
 } // namespace check

@@ -2,9 +2,9 @@
 
 #include "check/Vocabulary.h"
 #include "data/Failure.h"
-#include "data/FileLookup.h"
-#include "texts/PageFile.h"
-#include "texts/PageSet.h"
+#include "data/Station.h"
+#include "files/PageFile.h"
+#include "files/PageSet.h"
 
 #include <QDir>
 
@@ -14,18 +14,18 @@ namespace {
 
 struct Viewer {
     QString caption;
-    texts::PageSet pages;
+    files::PageSet pages;
 };
 
-void checkPage(const QString& dir, const QString& name, const QString& whereShown, std::vector<Finding>& out)
+void checkPage(data::Station& station, const QString& name, const QString& whereShown, std::vector<Finding>& out)
 {
-    if (!texts::PageFile::isPage(data::resolveFileName(name, dir))) {
+    if (!files::PageFile::isPage(station.filePath(name))) {
         out.push_back(
             Finding::error(name, 0, QString(), QStringLiteral("strony nie ma: %1 pokaże pusto").arg(whereShown)));
         return;
     }
     try {
-        texts::PageFile::load(QDir(dir).filePath(name), [](const QStringList&) {});
+        files::PageFile::load(station, name, [](const QStringList&) {});
     } catch (const data::Failure& f) {
         out.push_back(Finding::error(name, 0, QString(),
                                      Vocabulary::quoting(QStringLiteral("strony nie można odczytać"), f.message())));
@@ -34,19 +34,19 @@ void checkPage(const QString& dir, const QString& name, const QString& whereShow
 
 } // namespace
 
-std::vector<Finding> PageCheck::check(const QString& dir)
+std::vector<Finding> PageCheck::check(data::Station& station)
 {
-    const Viewer viewers[] = {{QStringLiteral("„Opis urządzeń”"), texts::PageSet::descriptions()},
-                              {QStringLiteral("„Dane techniczne urządzeń”"), texts::PageSet::technicalData()}};
+    const Viewer viewers[] = {{QStringLiteral("„Opis urządzeń”"), files::PageSet::descriptions()},
+                              {QStringLiteral("„Dane techniczne urządzeń”"), files::PageSet::technicalData()}};
     std::vector<Finding> out;
     for (const Viewer& v : viewers) {
         // The contents page, as the window's creation names it; its tab
         // names the same file in another letter case.
-        checkPage(dir, v.pages.atCreation, QStringLiteral("okno %1 na karcie „Spis”").arg(v.caption), out);
-        const QStringList tabs = texts::PageSet::tabCaptions();
+        checkPage(station, v.pages.atCreation, QStringLiteral("okno %1 na karcie „Spis”").arg(v.caption), out);
+        const QStringList tabs = files::PageSet::tabCaptions();
         for (const QString& tab : tabs) {
-            if (tab != texts::PageSet::contentsTab)
-                checkPage(dir, v.pages.fileOfTab(tab), QStringLiteral("okno %1 na karcie „%2”").arg(v.caption, tab),
+            if (tab != files::PageSet::contentsTab)
+                checkPage(station, v.pages.fileOfTab(tab), QStringLiteral("okno %1 na karcie „%2”").arg(v.caption, tab),
                           out);
         }
     }

@@ -6,6 +6,10 @@
 
 #include <vector>
 
+namespace data {
+class Station;
+}
+
 namespace check {
 
 // The 42 page files of the two viewers: each present and read whole, as
@@ -13,7 +17,7 @@ namespace check {
 // without a word, so the check is the one place that says so.
 class PageCheck {
 public:
-    static std::vector<Finding> check(const QString& dir);
+    static std::vector<Finding> check(data::Station& station);
 };
 
 } // namespace check

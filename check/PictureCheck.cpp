@@ -3,17 +3,17 @@
 #include "check/Vocabulary.h"
 #include "data/Failure.h"
 #include "plan/PlanPictures.h"
-#include "ui/BitmapFile.h"
+#include "files/BitmapFile.h"
 
 namespace check {
 
-std::vector<Finding> PictureCheck::check(const QString& dir)
+std::vector<Finding> PictureCheck::check(data::Station& station)
 {
     std::vector<Finding> out;
     for (const plan::PlanPicture& p : plan::PlanPicture::all()) {
         const QString file = QString::fromLatin1(p.file);
         try {
-            ui::BitmapFile::read(file, dir);
+            files::BitmapFile::read(station, file);
         } catch (const data::Failure& f) {
             out.push_back(Finding::error(
                 file, 0, QString(),

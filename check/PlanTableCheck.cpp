@@ -1,7 +1,7 @@
 #include "check/PlanTableCheck.h"
 
 #include "check/Vocabulary.h"
-#include "data/FileLookup.h"
+#include "data/Station.h"
 #include "plan/PlanImage.h"
 #include "plan/PlanTables.h"
 
@@ -36,18 +36,18 @@ QString fileOfProblem(const QString& message, const QString& plans, const QStrin
 
 } // namespace
 
-bool PlanTableCheck::applies(const QString& dir)
+bool PlanTableCheck::applies(data::Station& station)
 {
-    return QFileInfo(data::resolveFileName(plan::PlanTables::plansFile, dir)).isFile()
-        || QFileInfo(data::resolveFileName(plan::PlanTables::markersFile, dir)).isFile();
+    return QFileInfo(station.filePath(plan::PlanTables::plansFile)).isFile()
+        || QFileInfo(station.filePath(plan::PlanTables::markersFile)).isFile();
 }
 
-std::vector<Finding> PlanTableCheck::check(const QString& dir, const StationRows& rows)
+std::vector<Finding> PlanTableCheck::check(data::Station& station, const StationRows& rows)
 {
     std::vector<Finding> out;
-    const plan::PlanTables::Reading reading = plan::PlanTables::read(dir);
-    const QString plansFile = plan::PlanTables::shownName(plan::PlanTables::plansFile, dir);
-    const QString markersFile = plan::PlanTables::shownName(plan::PlanTables::markersFile, dir);
+    const plan::PlanTables::Reading reading = plan::PlanTables::read(station);
+    const QString plansFile = plan::PlanTables::shownName(plan::PlanTables::plansFile, station);
+    const QString markersFile = plan::PlanTables::shownName(plan::PlanTables::markersFile, station);
     for (const data::Failure& p : reading.problems) {
         out.push_back(Finding::error(fileOfProblem(p.message(), plansFile, markersFile), recordOfProblem(p.message()),
                                      QString(), QStringLiteral("program pokaże przy starcie: ") + p.message()));
@@ -57,7 +57,7 @@ std::vector<Finding> PlanTableCheck::check(const QString& dir, const StationRows
     for (size_t i = 0; i < layout.plans.size(); ++i) {
         const plan::PlanLayout::Plan& p = layout.plans[i];
         try {
-            pictureRects[i] = QRect(p.at, plan::PlanImage::read(p.file, dir).size());
+            pictureRects[i] = QRect(p.at, plan::PlanImage::read(p.file, station).size());
         } catch (const data::Failure& f) {
             out.push_back(Finding::error(
                 p.record > 0 ? plansFile : p.file, p.record, p.record > 0 ? QStringLiteral("PLIK") : QString(),

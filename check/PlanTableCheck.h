@@ -7,6 +7,10 @@
 
 #include <vector>
 
+namespace data {
+class Station;
+}
+
 namespace check {
 
 // A station's own plans and markers (PLANY.DBF, ZNACZNIK.DBF), read as the
@@ -18,8 +22,8 @@ class PlanTableCheck {
 public:
     // Whether the station has either table; without them the built-in
     // plans stand and MarkerRules and PictureCheck check them.
-    static bool applies(const QString& dir);
-    static std::vector<Finding> check(const QString& dir, const StationRows& rows);
+    static bool applies(data::Station& station);
+    static std::vector<Finding> check(data::Station& station, const StationRows& rows);
 };
 
 } // namespace check

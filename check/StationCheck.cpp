@@ -40,26 +40,26 @@ QString StationCheck::uncheckable(const QString& dir)
     return QString();
 }
 
-std::vector<Finding> StationCheck::run(const QString& dir)
+std::vector<Finding> StationCheck::run(data::Station& station)
 {
     std::vector<Finding> out;
-    const StationRows rows = StationReader::read(dir, out);
-    add(out, IndexCheck::check(dir, rows));
+    const StationRows rows = StationReader::read(station, out);
+    add(out, IndexCheck::check(station, rows));
     add(out, SectionRules::check(rows));
     add(out, FrequencyRules::check(rows));
     add(out, ModuleTableRules::check(rows));
-    if (PlanTableCheck::applies(dir)) {
-        add(out, PlanTableCheck::check(dir, rows));
+    if (PlanTableCheck::applies(station)) {
+        add(out, PlanTableCheck::check(station, rows));
     } else {
         add(out, MarkerRules::check(rows));
-        add(out, PictureCheck::check(dir));
+        add(out, PictureCheck::check(station));
     }
-    add(out, PageCheck::check(dir));
+    add(out, PageCheck::check(station));
     // The tables in the order the program opens them, each with its index;
     // the pictures and pages come after them as the checks walk them.
     QStringList files;
     for (const QString& table : {rows.sectionsFile, rows.frequenciesFile, rows.modulesFile})
-        files << table << StationReader::shownName(dir, QFileInfo(table).completeBaseName() + QStringLiteral(".MDX"));
+        files << table << StationReader::shownName(station, QFileInfo(table).completeBaseName() + QStringLiteral(".MDX"));
     inFileOrder(out, files);
     return out;
 }

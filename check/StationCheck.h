@@ -7,6 +7,10 @@
 
 #include <vector>
 
+namespace data {
+class Station;
+}
+
 namespace check {
 
 // Everything the check knows about a station folder: the tables, their
@@ -18,7 +22,7 @@ public:
     // Why `dir` cannot be checked at all (no such folder, not a folder, not
     // readable), or empty when it can.
     static QString uncheckable(const QString& dir);
-    static std::vector<Finding> run(const QString& dir);
+    static std::vector<Finding> run(data::Station& station);
 
     // Orders `findings` by file, then by record: the files of `files` first,
     // in that order (letter case ignored), then every other file in the

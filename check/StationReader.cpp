@@ -4,8 +4,8 @@
 #include "data/DbfCodec.h"
 #include "data/DbfFile.h"
 #include "data/Failure.h"
-#include "data/FileLookup.h"
 #include "data/Table.h"
+#include "data/Station.h"
 #include "sections/ProgrammerFields.h"
 #include "sections/SectionFields.h"
 
@@ -159,11 +159,11 @@ private:
 // Opens the table as the program does, then reads every record that is not
 // deleted. False, with a finding, when it cannot be opened or read.
 template <class Reader, class Row>
-bool readTable(const QString& dir, const QString& programName, const QString& shown, Declare declare,
+bool readTable(data::Station& station, const QString& programName, const QString& shown, Declare declare,
                std::vector<Row>& rows, std::vector<Finding>& findings)
 {
-    data::Table table;
-    table.setTableName(QDir(dir).filePath(programName));
+    data::Table table(station);
+    table.setTableName(station.filePath(programName));
     table.setReadOnly(true);
     declare(table);
     try {
@@ -186,25 +186,25 @@ bool readTable(const QString& dir, const QString& programName, const QString& sh
 
 } // namespace
 
-QString StationReader::shownName(const QString& dir, const QString& name)
+QString StationReader::shownName(data::Station& station, const QString& name)
 {
-    const QFileInfo found(data::resolveFileName(name, dir));
+    const QFileInfo found(station.filePath(name));
     return found.exists() ? found.fileName() : name;
 }
 
-StationRows StationReader::read(const QString& dir, std::vector<Finding>& findings)
+StationRows StationReader::read(data::Station& station, std::vector<Finding>& findings)
 {
     StationRows rows;
-    rows.sectionsFile = shownName(dir, rows.sectionsFile);
-    rows.frequenciesFile = shownName(dir, rows.frequenciesFile);
-    rows.modulesFile = shownName(dir, rows.modulesFile);
+    rows.sectionsFile = shownName(station, rows.sectionsFile);
+    rows.frequenciesFile = shownName(station, rows.frequenciesFile);
+    rows.modulesFile = shownName(station, rows.modulesFile);
     // The names the program's windows open them by, in the order they do.
-    rows.sectionsRead = readTable<SectionColumns>(dir, QStringLiteral("odcinki.dbf"), rows.sectionsFile,
+    rows.sectionsRead = readTable<SectionColumns>(station, QStringLiteral("odcinki.dbf"), rows.sectionsFile,
                                                   &sections::declareSectionEntryFields, rows.sections, findings);
     rows.frequenciesRead =
-        readTable<FrequencyColumns>(dir, QStringLiteral("CZESTOTL.DBF"), rows.frequenciesFile,
+        readTable<FrequencyColumns>(station, QStringLiteral("CZESTOTL.DBF"), rows.frequenciesFile,
                                     &sections::declareFrequencyEntryFields, rows.frequencies, findings);
-    rows.modulesRead = readTable<ModuleColumns>(dir, QStringLiteral("MER.DBF"), rows.modulesFile,
+    rows.modulesRead = readTable<ModuleColumns>(station, QStringLiteral("MER.DBF"), rows.modulesFile,
                                                 &sections::declareModuleEntryFields, rows.modules, findings);
     return rows;
 }

@@ -7,6 +7,10 @@
 
 #include <vector>
 
+namespace data {
+class Station;
+}
+
 namespace check {
 
 // Reads the three tables of a station folder with the program's own data
@@ -15,11 +19,11 @@ namespace check {
 // finding with the program's message. Nothing in the folder is written.
 class StationReader {
 public:
-    static StationRows read(const QString& dir, std::vector<Finding>& findings);
+    static StationRows read(data::Station& station, std::vector<Finding>& findings);
 
     // The name of a file of `dir` as it is spelt there, or `name` when
     // there is none.
-    static QString shownName(const QString& dir, const QString& name);
+    static QString shownName(data::Station& station, const QString& name);
 };
 
 } // namespace check

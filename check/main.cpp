@@ -12,7 +12,8 @@ int main(int argc, char** argv)
     check::useUtf8Console();
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const int status = check::CheckProgram::run(check::CommandLine::parse(app.arguments().mid(1)), out, err);
+    const int status = check::CheckProgram::run(check::CommandLine::parse(app.arguments().mid(1)),
+                                                data::FileSystem::standard(), out, err);
     out.flush();
     err.flush();
     return status;

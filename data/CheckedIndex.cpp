@@ -92,7 +92,7 @@ void CheckedIndex::open()
     failure_.reset();
     try {
         std::unique_ptr<MdxIndex> fresh =
-            MdxIndex::open(path_, table_.fields(), true, table_.codePage(), table_.sharedFileSystem());
+            MdxIndex::open(path_, table_.fields(), table_.sharedFileSystem(), true, table_.codePage());
         // The object stays the same: what file() handed out still holds.
         if (index_)
             *index_ = std::move(*fresh);

@@ -292,7 +292,7 @@ std::shared_ptr<DbfFile> DbfFile::open(const QString& path, std::shared_ptr<File
     return file;
 }
 
-void DbfFile::create(const QString& path, std::vector<DbfField> fields, const DbfCreateOptions& options)
+void DbfFile::create(const QString& path, std::vector<DbfField> fields, FileSystem& fs, const DbfCreateOptions& options)
 {
     const QString name = QFileInfo(path).fileName();
     const QDate updated = options.updated.isValid() ? options.updated : QDate::currentDate();
@@ -304,7 +304,6 @@ void DbfFile::create(const QString& path, std::vector<DbfField> fields, const Db
         DbfHeader::build(fields, options.version, options.languageDriver, options.indexedFields, updated, name);
     if (!options.rows.empty())
         header = withRows(header, fields, options.rows, codePage, name);
-    FileSystem& fs = *options.fileSystem;
     int error = 0;
     std::unique_ptr<File> file = fs.open(path, FileSystem::Mode::Create, error);
     if (error == EEXIST)

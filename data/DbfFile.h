@@ -36,8 +36,6 @@ struct DbfCreateOptions {
     // QVariant blank), so that no later append stamps another date. With
     // indexedFields, make the index from these records before any other use.
     std::vector<QVariantList> rows;
-    // Where the file is made; a test gives one that fails.
-    std::shared_ptr<FileSystem> fileSystem = FileSystem::standard();
 };
 
 // One dBase table file (dBase III/IV or 7). There is one DbfFile object per file
@@ -67,13 +65,15 @@ public:
     // index, goes through `fs`. A name that leads to no regular file, and a
     // file shorter than its header says (records lost at its end), are
     // refused, the file left as it is.
-    static std::shared_ptr<DbfFile> open(const QString& path, std::shared_ptr<FileSystem> fs = FileSystem::standard());
+    static std::shared_ptr<DbfFile> open(const QString& path, std::shared_ptr<FileSystem> fs);
 
     // Writes a new empty table at `path` with `fields` (name, type, width,
     // decimals; offsets and kinds are worked out). An existing file is never
     // overwritten. With indexedFields, write the index next (MdxIndex::create,
     // empty or from options.rows) and only then append: every write needs it.
-    static void create(const QString& path, std::vector<DbfField> fields, const DbfCreateOptions& options = {});
+    // The file is made through `fs`.
+    static void create(const QString& path, std::vector<DbfField> fields, FileSystem& fs,
+                       const DbfCreateOptions& options = {});
 
     ~DbfFile();
     DbfFile(const DbfFile&) = delete;

@@ -103,8 +103,8 @@ int connect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_v
         QString path = QString::fromUtf8(argv[3]);
         if (path.size() >= 2 && path.startsWith(QLatin1Char('\'')) && path.endsWith(QLatin1Char('\'')))
             path = path.mid(1, path.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-        table->file = DbfFile::open(path);
         table->engine = static_cast<Engine*>(aux);
+        table->file = DbfFile::open(path, table->engine->fileSystem());
         table->fields = table->file->fields();
         QStringList columns;
         for (const DbfField& f : table->fields) {

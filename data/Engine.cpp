@@ -16,13 +16,7 @@
 
 namespace data {
 
-Engine& Engine::instance()
-{
-    static Engine engine;
-    return engine;
-}
-
-Engine::Engine()
+Engine::Engine(const QString& folder, std::shared_ptr<FileSystem> fs) : folder_(folder), fs_(std::move(fs))
 {
     // Only the thread of the windows runs statements.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY | SQLITE_OPEN_NOMUTEX;
@@ -60,20 +54,22 @@ QString quotedName(QString name)
 {
     return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
-QString tablePath(const QString& table)
+} // namespace
+
+QString Engine::tablePath(const QString& table) const
 {
-    return QFileInfo(resolveFileName(table + QStringLiteral(".dbf"))).absoluteFilePath();
+    return QFileInfo(resolveFileName(table + QStringLiteral(".dbf"), folder_)).absoluteFilePath();
 }
+
 // Device and inode, {0, 0} when there is nothing of that name. What is no
 // regular file the table's open refuses, saying what it is.
-std::pair<quint64, quint64> identityOf(const QString& path)
+std::pair<quint64, quint64> Engine::identityOf(const QString& path) const
 {
     FileInfo info;
-    if (FileSystem::standard()->info(path, info) != 0)
+    if (fs_->info(path, info) != 0)
         return {0, 0};
     return {info.device, info.inode};
 }
-} // namespace
 
 void Engine::exec(const QString& sql)
 {
@@ -91,9 +87,7 @@ void Engine::attach(const QString& table)
     const std::pair<quint64, quint64> identity = identityOf(path);
     if (identity.second == 0)
         throw DbfErrors::missing(table.toUpper() + QStringLiteral(".DBF"));
-    const QString folder = QFileInfo(path).absolutePath();
-    Attached a{table,    path,   DbfFile::open(path),
-               identity, folder, QDir(folder).filePath(table + QStringLiteral(".dbf"))};
+    Attached a{table, path, DbfFile::open(path, fs_), identity, QDir(folder_).filePath(table + QStringLiteral(".dbf"))};
     QString file = path;
     file.replace(QLatin1Char('\''), QStringLiteral("''"));
     exec(QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING dbf('%2')").arg(quotedName(table), file));
@@ -105,15 +99,15 @@ void Engine::detach(const Attached& table)
     exec(QStringLiteral("DROP TABLE temp.%1").arg(quotedName(table.name)));
 }
 
-// Whether the table's name still leads to the file attached, from the
-// working directory `cwd`. The file found before stands while it is still
-// there and no file of exactly the name has come.
-bool Engine::stillAttached(const Attached& table, const QString& cwd)
+// Whether the table's name still leads to the file attached. The file found
+// before stands while it is still there and no file of exactly the name has
+// come.
+bool Engine::stillAttached(const Attached& table) const
 {
     // Asked before every statement: the paths are made once, at attach.
-    const QString exact = cwd == table.folder ? table.named : QDir(cwd).filePath(table.name + QStringLiteral(".dbf"));
+    const QString& exact = table.named;
     const bool named = QFileInfo::exists(exact);
-    if (named ? exact != table.path : table.folder != cwd)
+    if (named && exact != table.path)
         return false;
     return identityOf(table.path) == table.identity;
 }
@@ -122,9 +116,8 @@ void Engine::refreshTables()
 {
     // A table whose name leads elsewhere now, or to no file, is dropped; the
     // next statement that names it attaches it again, or says why it cannot.
-    const QString cwd = QDir::currentPath();
     for (auto a = attached_.begin(); a != attached_.end();) {
-        if (stillAttached(*a, cwd)) {
+        if (stillAttached(*a)) {
             ++a;
             continue;
         }

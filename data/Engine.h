@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/FileSystem.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,13 +16,17 @@ namespace data {
 
 class DbfFile;
 
-// The SQL engine: one in-memory SQLite connection whose tables are the dBase
-// files of the working directory, reached through the `dbf` virtual-table
-// module. A table name in a statement resolves to `<name>.dbf`, letter case
-// ignored, the first time a statement names it.
+// The SQL engine of a station: one in-memory SQLite connection whose tables
+// are the dBase files of the station's folder, reached through the `dbf`
+// virtual-table module and read through the station's file system. A table
+// name in a statement resolves to `<name>.dbf`, letter case ignored, the
+// first time a statement names it.
 class Engine {
 public:
-    static Engine& instance();
+    Engine(const QString& folder, std::shared_ptr<FileSystem> fs);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
     // Prepares `sql` as it stands, attaching the tables it names.
     sqlite3_stmt* prepare(const QString& sql);
@@ -30,7 +36,7 @@ public:
     // ran has opened none.
     QStringList attachedTables() const;
     // Before a statement runs: a table whose file was replaced or removed, or
-    // whose name now leads to another file of the working directory, is
+    // whose name now leads to another file of the folder, is
     // dropped and attached anew by the next statement that names it, so a
     // statement never reads a file it no longer names.
     void refreshTables();
@@ -48,22 +54,25 @@ public:
     // The message of the connection's last failure, as a Failure.
     [[noreturn]] void fail(const QString& context = QString()) const;
 
+    const std::shared_ptr<FileSystem>& fileSystem() const { return fs_; }
+
 private:
-    Engine();
-    ~Engine();
     struct Attached {
         QString name;                         // as the statement wrote it
         QString path;                         // the file it resolved to
         std::shared_ptr<DbfFile> file;        // held while attached, with its index
         std::pair<quint64, quint64> identity; // device and inode of `path`
-        QString folder;                       // where `path` lies
-        QString named;                        // `name`.dbf in `folder`
+        QString named;                        // `name`.dbf in the station's folder
     };
     void attach(const QString& table);
     void detach(const Attached& table);
     void exec(const QString& sql);
-    static bool stillAttached(const Attached& table, const QString& cwd);
+    bool stillAttached(const Attached& table) const;
+    QString tablePath(const QString& table) const;
+    std::pair<quint64, quint64> identityOf(const QString& path) const;
 
+    QString folder_;
+    std::shared_ptr<FileSystem> fs_;
     sqlite3* db_ = nullptr;
     std::vector<Attached> attached_;
     quint64 scans_ = 0;

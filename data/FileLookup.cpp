@@ -9,7 +9,7 @@ namespace data {
 
 QString resolveFileName(const QString& name, const QString& dir)
 {
-    const QDir base(dir.isEmpty() ? QDir::currentPath() : dir);
+    const QDir base(dir);
     const QFileInfo exact(base, name);
     // Where names ignore case, the name on the disk is looked up all the
     // same: it is the one messages give.

@@ -189,8 +189,8 @@ MdxIndex::MdxIndex(std::unique_ptr<Impl> impl) : d(std::move(impl))
 MdxIndex::~MdxIndex() = default;
 MdxIndex& MdxIndex::operator=(MdxIndex&&) noexcept = default;
 
-std::unique_ptr<MdxIndex> MdxIndex::open(const QString& path, const std::vector<DbfField>& fields, bool checkedNext,
-                                         const CodePage& codePage, std::shared_ptr<FileSystem> fs)
+std::unique_ptr<MdxIndex> MdxIndex::open(const QString& path, const std::vector<DbfField>& fields,
+                                         std::shared_ptr<FileSystem> fs, bool checkedNext, const CodePage& codePage)
 {
     auto impl = std::make_unique<Impl>();
     impl->fs = std::move(fs);
@@ -231,7 +231,7 @@ MdxBuilder::Content MdxIndex::Impl::newTag(const QString& file, const std::vecto
 }
 
 void MdxIndex::create(const QString& path, const std::vector<DbfField>& fields, const QStringList& tagFields,
-                      const std::vector<QByteArray>& records, quint8 languageDriver, QDate made, FileSystem& fs)
+                      const std::vector<QByteArray>& records, FileSystem& fs, quint8 languageDriver, QDate made)
 {
     const QFileInfo info(path);
     std::vector<MdxBuilder::Content> tags;

@@ -58,8 +58,8 @@ public:
     // `codePage` is the table's: a text looked for is a key in its bytes.
     // Every read and write of the file goes through `fs`.
     static std::unique_ptr<MdxIndex> open(const QString& path, const std::vector<DbfField>& fields,
-                                          bool checkedNext = false, const CodePage& codePage = CodePage::windows1250(),
-                                          std::shared_ptr<FileSystem> fs = FileSystem::standard());
+                                          std::shared_ptr<FileSystem> fs, bool checkedNext = false,
+                                          const CodePage& codePage = CodePage::windows1250());
 
     // Writes a new production index at `path` with one tag per field name in
     // `tagFields`, filled from `records` (raw records of the table, in order).
@@ -67,8 +67,8 @@ public:
     // file's dates (today when null; a fixed one lets a tool make the same
     // file again byte for byte).
     static void create(const QString& path, const std::vector<DbfField>& fields, const QStringList& tagFields,
-                       const std::vector<QByteArray>& records, quint8 languageDriver = 0, QDate made = {},
-                       FileSystem& fs = *FileSystem::standard());
+                       const std::vector<QByteArray>& records, FileSystem& fs, quint8 languageDriver = 0,
+                       QDate made = {});
 
     ~MdxIndex();
     MdxIndex(const MdxIndex&) = delete;

@@ -3,6 +3,7 @@
 #include "data/DataSetErrors.h"
 #include "data/Engine.h"
 #include "data/EngineErrors.h"
+#include "data/Station.h"
 
 #include <sqlite3.h>
 
@@ -63,7 +64,7 @@ QVariant valueOf(sqlite3_stmt* statement, int i)
 
 } // namespace
 
-Query::Query(QObject* parent) : DataSet(parent)
+Query::Query(Station& station, QObject* parent) : DataSet(parent), station_(station)
 {
 }
 
@@ -91,7 +92,7 @@ void Query::prepare()
 {
     if (statement_)
         return;
-    Engine& engine = Engine::instance();
+    Engine& engine = station_.engine();
     statement_ = engine.prepare(statement());
     generation_ = engine.generation();
     params_.resize(size_t(sqlite3_bind_parameter_count(statement_)));
@@ -139,7 +140,7 @@ void Query::bindParams()
             rc = sqlite3_bind_text16(statement_, at, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
         }
         if (rc != SQLITE_OK)
-            Engine::instance().fail();
+            station_.engine().fail();
     }
 }
 
@@ -169,7 +170,7 @@ void Query::readResult()
         rc = sqlite3_step(statement_);
     }
     if (rc != SQLITE_DONE) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(Engine::instance().db()));
+        const QString message = QString::fromUtf8(sqlite3_errmsg(station_.engine().db()));
         sqlite3_reset(statement_);
         rows_.clear();
         throw EngineErrors::statement(message);
@@ -180,7 +181,7 @@ void Query::readResult()
 void Query::doOpen()
 {
     prepare();
-    Engine& engine = Engine::instance();
+    Engine& engine = station_.engine();
     engine.refreshTables();
     if (generation_ != engine.generation()) {
         unprepare();

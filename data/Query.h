@@ -11,14 +11,16 @@ struct sqlite3_stmt;
 
 namespace data {
 
-// A data set over the result of one SQL statement, run by the engine over
-// the tables of the working directory. The result is read-only. Parameters
+class Station;
+
+// A data set over the result of one SQL statement, run by the station's
+// engine over its tables. The result is read-only. Parameters
 // are numbered in the order they stand in the statement and set by number;
 // the kind of the value set becomes the parameter's kind.
 class Query : public DataSet {
     Q_OBJECT
 public:
-    explicit Query(QObject* parent = nullptr);
+    explicit Query(Station& station, QObject* parent = nullptr);
     ~Query() override;
 
     // The statement as lines; they run joined with line breaks.
@@ -56,6 +58,7 @@ private:
     void readColumns();
     void readResult();
 
+    Station& station_;
     QStringList sql_;
     sqlite3_stmt* statement_ = nullptr;
     quint64 generation_ = 0; // the engine's, when prepared

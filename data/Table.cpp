@@ -6,15 +6,15 @@
 #include "data/DbfErrors.h"
 #include "data/DbfFile.h"
 #include "data/DbfFileLock.h"
-#include "data/FileLookup.h"
 #include "data/RowOrder.h"
 #include "data/ScopeGuard.h"
+#include "data/Station.h"
 
 #include <QFileInfo>
 
 namespace data {
 
-Table::Table(QObject* parent) : DataSet(parent)
+Table::Table(Station& station, QObject* parent) : DataSet(parent), station_(station), fs_(station.sharedFileSystem())
 {
 }
 
@@ -57,7 +57,7 @@ bool Table::canModify() const
 
 void Table::doOpen()
 {
-    const QString path = resolveFileName(tableName_);
+    const QString path = station_.filePath(tableName_);
     if (!QFileInfo::exists(path))
         throw DbfErrors::missing(tableName_);
     std::shared_ptr<DbfFile> file = DbfFile::open(path, fs_);

@@ -17,8 +17,9 @@ namespace data {
 class DataSource;
 class DbfFile;
 class DbfFileLock;
+class Station;
 
-// A data set over one dBase table file of the working directory. Rows are
+// A data set over one dBase table file of a station. Rows are
 // the records that are not deleted, in stored order, or in the order of an
 // index tag when IndexFieldNames names one; with a master source the rows
 // are those whose index field equals the master's field (RowOrder).
@@ -29,7 +30,7 @@ class DbfFileLock;
 class Table : public DataSet {
     Q_OBJECT
 public:
-    explicit Table(QObject* parent = nullptr);
+    explicit Table(Station& station, QObject* parent = nullptr);
     ~Table() override;
 
     void setTableName(const QString& name);
@@ -37,7 +38,7 @@ public:
     // Allowed only while the table is closed.
     void setReadOnly(bool readOnly);
     bool readOnly() const { return readOnly_; }
-    // What the table's files are opened through (the platform's unless a
+    // What the table's files are opened through (the station's unless a
     // test gives one that fails); allowed only while the table is closed.
     void setFileSystem(std::shared_ptr<FileSystem> fs);
     void setIndexFieldNames(const QString& names) { indexFieldNames_ = names; }
@@ -109,9 +110,10 @@ private:
     // or inserted while editing; null when there is no current row.
     const QByteArray* currentRecord() const;
 
+    Station& station_;
     QString tableName_;
     bool readOnly_ = false;
-    std::shared_ptr<FileSystem> fs_ = FileSystem::standard();
+    std::shared_ptr<FileSystem> fs_;
     QString indexFieldNames_;
     DataSource* master_ = nullptr;
     QString masterFields_;

@@ -1,5 +1,6 @@
 #include "eot/FinderWindow.h"
 
+#include "data/Station.h"
 #include "data/Conversions.h"
 #include "data/DataSetErrors.h"
 #include "data/Query.h"
@@ -38,9 +39,9 @@ const QStringList frequencyLookUp = {
 const QStringList frequencyLookUpTwoLines = {QStringLiteral("select * from czestotl"),
                                              QStringLiteral(" where sot = :Isot and C_ozn = :ico and eot = :ieot")};
 
-data::Query* makeQuery(QObject* owner, const char* name, const QStringList& sql)
+data::Query* makeQuery(data::Station& station, QObject* owner, const char* name, const QStringList& sql)
 {
-    auto* q = new data::Query(owner);
+    auto* q = new data::Query(station, owner);
     q->setObjectName(QString::fromLatin1(name));
     q->setSql(sql);
     return q;
@@ -59,7 +60,7 @@ void declareFrequencyFields(data::Query* q)
 
 } // namespace
 
-FinderWindow::FinderWindow()
+FinderWindow::FinderWindow(data::Station& station)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Znajdowanie urz. EOT"));
@@ -69,7 +70,7 @@ FinderWindow::FinderWindow()
     ui::setBackground(this, ui::winColor(finderWindowColor));
     buildMenu();
     buildControls();
-    buildQueries();
+    buildQueries(station);
 }
 
 void FinderWindow::buildMenu()
@@ -137,25 +138,25 @@ void FinderWindow::buildControls()
     connect(closeButton, &QPushButton::clicked, this, ui::guarded([this] { closeFinder(); }));
 }
 
-void FinderWindow::buildQueries()
+void FinderWindow::buildQueries(data::Station& station)
 {
     using data::FieldKind;
-    device1TypeQuery = makeQuery(this, "Query1", merLookUp);
+    device1TypeQuery = makeQuery(station, this, "Query1", merLookUp);
     device1TypeQuery->addField(QStringLiteral("SOT"), FieldKind::SmallInt);
     device1TypeQuery->addField(QStringLiteral("R"), FieldKind::Text, 1);
     device1TypeQuery->addField(QStringLiteral("TYP"), FieldKind::Float);
 
-    device1VariantQuery = makeQuery(this, "Query2", frequencyLookUp);
+    device1VariantQuery = makeQuery(station, this, "Query2", frequencyLookUp);
     declareFrequencyFields(device1VariantQuery);
 
-    device2TypeQuery = makeQuery(this, "Query3", merLookUp);
+    device2TypeQuery = makeQuery(station, this, "Query3", merLookUp);
     device2TypeQuery->addField(QStringLiteral("SOT"), FieldKind::SmallInt);
     device2TypeQuery->addField(QStringLiteral("TYP"), FieldKind::Float);
     device2TypeQuery->addField(QStringLiteral("R"), FieldKind::Text, 1);
     device2TypeQuery->addField(QStringLiteral("UWAGI"), FieldKind::Text, 20);
     device2TypeQuery->addField(QStringLiteral("EOT"), FieldKind::Text, 3);
 
-    device2VariantQuery = makeQuery(this, "Query4", frequencyLookUpTwoLines);
+    device2VariantQuery = makeQuery(station, this, "Query4", frequencyLookUpTwoLines);
     declareFrequencyFields(device2VariantQuery);
 }
 

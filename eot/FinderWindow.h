@@ -9,6 +9,10 @@ class QLineEdit;
 class QPushButton;
 
 namespace data {
+class Station;
+}
+
+namespace data {
 class Query;
 }
 namespace ui {
@@ -23,7 +27,7 @@ namespace eot {
 class FinderWindow : public QMainWindow {
     Q_OBJECT
 public:
-    FinderWindow();
+    explicit FinderWindow(data::Station& station);
 
     void onCreate();
     void transmitterChanged();
@@ -53,7 +57,7 @@ Q_SIGNALS:
 private:
     void buildMenu();
     void buildControls();
-    void buildQueries();
+    void buildQueries(data::Station& station);
     // Steps 1 to 3 of a frequency group's click handling.
     void frequencyChanged(ui::RadioGroup* group, QString& code, int& index, int& sot);
     // Looks up one device: module type, then variant; returns "MER-" + type + "/" + variant.

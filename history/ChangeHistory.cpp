@@ -17,12 +17,12 @@ namespace {
 // creating the file; another one that finds the file empty waits this long.
 constexpr int kNewFileWaitMs = 2000;
 
-std::shared_ptr<data::DbfFile> openHistory(const QString& dir)
+std::shared_ptr<data::DbfFile> openHistory(const std::shared_ptr<data::FileSystem>& fs, const QString& dir)
 {
     const QString path = data::resolveFileName(ChangeHistory::fileName, dir);
     if (!QFileInfo::exists(path)) {
         try {
-            data::DbfFile::create(path, ChangeHistory::layout());
+            data::DbfFile::create(path, ChangeHistory::layout(), *fs);
         } catch (const data::Failure&) {
             if (!QFileInfo::exists(path))
                 throw;
@@ -32,7 +32,7 @@ std::shared_ptr<data::DbfFile> openHistory(const QString& dir)
     const QDeadlineTimer deadline(kNewFileWaitMs);
     while (QFileInfo(path).isFile() && QFileInfo(path).size() == 0 && !deadline.hasExpired())
         QThread::msleep(10);
-    return data::DbfFile::open(path);
+    return data::DbfFile::open(path, fs);
 }
 
 int column(const data::DbfFile& file, const char* name)
@@ -61,17 +61,18 @@ void ChangeHistory::record(const data::Table::Change& change, const QStringList&
     const std::vector<HistoryRow> rows =
         HistoryRow::of(change, keyFields, Author::current(), QDateTime::currentDateTime());
     try {
-        append(QFileInfo(change.file.path()).absolutePath(), rows);
+        append(change.file.sharedFileSystem(), QFileInfo(change.file.path()).absolutePath(), rows);
     } catch (const data::Failure& why) {
         throw notRecorded(change.file.fileName(), why);
     }
 }
 
-void ChangeHistory::append(const QString& dir, const std::vector<HistoryRow>& rows)
+void ChangeHistory::append(const std::shared_ptr<data::FileSystem>& fs, const QString& dir,
+                           const std::vector<HistoryRow>& rows)
 {
     if (rows.empty())
         return;
-    const std::shared_ptr<data::DbfFile> file = openHistory(dir);
+    const std::shared_ptr<data::DbfFile> file = openHistory(fs, dir);
     const int when = column(*file, "KIEDY");
     const int user = column(*file, "KTO");
     const int host = column(*file, "HOST");

@@ -23,14 +23,17 @@ public:
     static std::vector<data::DbfField> layout();
 
     // Records every change posted through `table` from now on, in the
-    // folder of its file; an added or deleted record by the values of its
+    // folder of its file and through the file system the table's file was
+    // opened with; an added or deleted record by the values of its
     // `keyFields`, the columns that tell its rows apart for a person. When
     // the history cannot be written the change stays and its post or
     // delete fails with a message saying so.
     static void watch(data::Table& table, const QStringList& keyFields);
 
-    // Appends `rows` to the history in `dir`, making it when there is none.
-    static void append(const QString& dir, const std::vector<HistoryRow>& rows);
+    // Appends `rows` to the history in `dir`, making it when there is none;
+    // every read and write goes through `fs`.
+    static void append(const std::shared_ptr<data::FileSystem>& fs, const QString& dir,
+                       const std::vector<HistoryRow>& rows);
 
     // The message of a change that its table took but its history did not.
     static data::Failure notRecorded(const QString& table, const data::Failure& why);

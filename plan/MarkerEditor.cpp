@@ -1,6 +1,6 @@
 #include "plan/MarkerEditor.h"
 
-#include "data/FileLookup.h"
+#include "data/Station.h"
 #include "plan/PlanErrors.h"
 #include "plan/PlanImage.h"
 #include "plan/PlanTableWriter.h"
@@ -41,7 +41,7 @@ bool sameBytes(const QString& a, const QString& b)
 
 } // namespace
 
-MarkerEditor::MarkerEditor(PlanWindow& window) : window_(window)
+MarkerEditor::MarkerEditor(PlanWindow& window, data::Station& station) : window_(window), station_(station)
 {
 }
 
@@ -252,7 +252,7 @@ void MarkerEditor::addMarkerAt(QPoint at)
         if (m.plan == number)
             onPlan.insert(m.section);
     }
-    SectionChoiceDialog dialog(SectionNames::read(), onPlan, &window_);
+    SectionChoiceDialog dialog(SectionNames::read(station_), onPlan, &window_);
     if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty())
         return;
     select(-1);
@@ -277,7 +277,7 @@ void MarkerEditor::addPlan()
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
         return;
     const QString source = chooser.selectedFiles().constFirst();
-    const QImage image = PlanImage::read(source);
+    const QImage image = PlanImage::read(source, station_);
     QInputDialog ask(&window_);
     ask.setObjectName(QStringLiteral("NazwaPlanu"));
     ask.setWindowTitle(QStringLiteral("Dodaj plan"));
@@ -308,13 +308,13 @@ void MarkerEditor::addPlan()
 QString MarkerEditor::copyIntoStation(const QString& source)
 {
     const QFileInfo from(source);
-    const QDir station(QDir::currentPath());
+    const QDir station(station_.folder());
     if (from.absoluteDir().canonicalPath() == station.canonicalPath())
         return from.fileName();
     const QString name = from.fileName();
     if (name.size() > fileNameWidth)
         throw PlanErrors::pictureNotCopied(source, name);
-    const QString existing = data::resolveFileName(name, station.path());
+    const QString existing = station_.filePath(name);
     if (QFileInfo(existing).exists()) {
         if (!sameBytes(existing, source))
             throw PlanErrors::pictureNameTaken(QFileInfo(existing).fileName());
@@ -329,7 +329,7 @@ QString MarkerEditor::copyIntoStation(const QString& source)
 
 void MarkerEditor::save()
 {
-    PlanTableWriter::write(window_.planLayout());
+    PlanTableWriter::write(window_.planLayout(), station_);
     saved_ = window_.planLayout();
     copied_.clear();
     finish();

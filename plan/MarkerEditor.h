@@ -11,6 +11,10 @@ class QAction;
 class QShortcut;
 class QToolBar;
 
+namespace data {
+class Station;
+}
+
 namespace plan {
 
 class PlanWindow;
@@ -24,7 +28,7 @@ class MarkerEditor : public QObject {
 public:
     static inline const QString captionSuffix = QStringLiteral(" – edycja znaczników");
 
-    explicit MarkerEditor(PlanWindow& window);
+    MarkerEditor(PlanWindow& window, data::Station& station);
     ~MarkerEditor() override;
 
     void start();
@@ -54,6 +58,7 @@ private:
     void buildBar();
 
     PlanWindow& window_;
+    data::Station& station_;
     PlanLayout saved_;
     QString title_;
     bool editing_ = false;

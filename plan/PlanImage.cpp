@@ -1,8 +1,8 @@
 #include "plan/PlanImage.h"
 
-#include "data/FileLookup.h"
-#include "ui/BitmapFile.h"
-#include "ui/UiErrors.h"
+#include "data/Station.h"
+#include "files/BitmapFile.h"
+#include "files/PictureErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,19 +10,19 @@
 
 namespace plan {
 
-QImage PlanImage::read(const QString& fileName, const QString& dir)
+QImage PlanImage::read(const QString& fileName, data::Station& station)
 {
     if (!isPng(fileName))
-        return ui::BitmapFile::read(fileName, dir);
-    const QString path = data::resolveFileName(fileName, dir);
+        return files::BitmapFile::read(station, fileName);
+    const QString path = station.filePath(fileName);
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        throw ui::UiErrors::cannotOpenFile(fileName);
+        throw files::PictureErrors::cannotOpenFile(fileName);
     QImageReader reader(&file, "png");
     reader.setAutoTransform(false);
     QImage image = reader.read();
     if (image.isNull())
-        throw ui::UiErrors::badImage(reader.errorString());
+        throw files::PictureErrors::badImage(reader.errorString());
     return image;
 }
 

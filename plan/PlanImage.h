@@ -3,13 +3,17 @@
 #include <QImage>
 #include <QString>
 
+namespace data {
+class Station;
+}
+
 namespace plan {
 
 // A plan picture: a Windows bitmap of any depth, or PNG (told by the name's
 // ending), read as the picture controls read bitmaps, with their messages.
 class PlanImage {
 public:
-    static QImage read(const QString& fileName, const QString& dir = QString());
+    static QImage read(const QString& fileName, data::Station& station);
     static bool isPng(const QString& fileName)
     {
         return fileName.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);

@@ -1,8 +1,8 @@
 #include "plan/PlanTableWriter.h"
 
 #include "data/DbfFile.h"
-#include "data/FileLookup.h"
 #include "data/Table.h"
+#include "data/Station.h"
 #include "history/ChangeHistory.h"
 #include "plan/PlanTables.h"
 
@@ -24,14 +24,14 @@ bool sameValue(const QVariant& stored, const QVariant& wanted)
 
 // `keys`: the fields the change history names an added or removed row by.
 void syncTable(const QString& name, const std::vector<data::DbfField>& fields, const std::vector<Row>& rows,
-               const QStringList& keys, const QString& dir)
+               const QStringList& keys, data::Station& station)
 {
-    QString path = data::resolveFileName(name, dir);
+    QString path = station.filePath(name);
     if (!QFileInfo(path).isFile()) {
-        path = QDir(dir.isEmpty() ? QDir::currentPath() : dir).filePath(name);
-        data::DbfFile::create(path, fields);
+        path = QDir(station.folder()).filePath(name);
+        data::DbfFile::create(path, fields, station.fileSystem());
     }
-    data::Table table;
+    data::Table table(station);
     table.setObjectName(name);
     table.setTableName(path);
     std::vector<data::Field*> declared;
@@ -70,7 +70,7 @@ void syncTable(const QString& name, const std::vector<data::DbfField>& fields, c
 
 } // namespace
 
-void PlanTableWriter::write(const PlanLayout& layout, const QString& dir)
+void PlanTableWriter::write(const PlanLayout& layout, data::Station& station)
 {
     std::vector<Row> plans;
     for (const PlanLayout::Plan& p : layout.plans)
@@ -78,9 +78,9 @@ void PlanTableWriter::write(const PlanLayout& layout, const QString& dir)
     std::vector<Row> markers;
     for (const PlanLayout::Marker& m : layout.markers)
         markers.push_back({m.plan, m.section, m.at.x(), m.at.y()});
-    syncTable(PlanTables::plansFile, PlanTables::plansLayout(), plans, {QStringLiteral("NR")}, dir);
+    syncTable(PlanTables::plansFile, PlanTables::plansLayout(), plans, {QStringLiteral("NR")}, station);
     syncTable(PlanTables::markersFile, PlanTables::markersLayout(), markers,
-              {QStringLiteral("PLAN"), QStringLiteral("ODCINEK"), QStringLiteral("X"), QStringLiteral("Y")}, dir);
+              {QStringLiteral("PLAN"), QStringLiteral("ODCINEK"), QStringLiteral("X"), QStringLiteral("Y")}, station);
 }
 
 } // namespace plan

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace data {
+class Station;
+}
+
 namespace plan {
 
 // Writes a layout into PLANY.DBF and ZNACZNIK.DBF of the station folder,
@@ -13,7 +17,7 @@ namespace plan {
 // left alone.
 class PlanTableWriter {
 public:
-    static void write(const PlanLayout& layout, const QString& dir = QString());
+    static void write(const PlanLayout& layout, data::Station& station);
 };
 
 } // namespace plan

@@ -1,7 +1,7 @@
 #include "plan/PlanTables.h"
 
 #include "data/DbfFile.h"
-#include "data/FileLookup.h"
+#include "data/Station.h"
 #include "plan/PlanErrors.h"
 
 #include <QFileInfo>
@@ -15,9 +15,9 @@ namespace plan {
 
 namespace {
 
-bool tableExists(const QString& name, const QString& dir)
+bool tableExists(const QString& name, data::Station& station)
 {
-    return QFileInfo(data::resolveFileName(name, dir)).isFile();
+    return QFileInfo(station.filePath(name)).isFile();
 }
 
 // One table's usable rows: `takeRow` reads a record through `value` and
@@ -25,11 +25,11 @@ bool tableExists(const QString& name, const QString& dir)
 // naming the row, and reading goes on.
 class RowReader {
 public:
-    RowReader(const QString& name, const QString& dir, std::vector<data::Failure>& problems)
-        : shown_(PlanTables::shownName(name, dir)),
+    RowReader(const QString& name, data::Station& station, std::vector<data::Failure>& problems)
+        : shown_(PlanTables::shownName(name, station)),
           problems_(problems)
     {
-        file_ = data::DbfFile::open(data::resolveFileName(name, dir));
+        file_ = data::DbfFile::open(station.filePath(name), station.sharedFileSystem());
     }
 
     int column(const char* name) const
@@ -94,9 +94,9 @@ private:
 
 constexpr int coordinateLimit = 99999;
 
-void readPlans(const QString& dir, PlanLayout& layout, std::vector<data::Failure>& problems)
+void readPlans(data::Station& station, PlanLayout& layout, std::vector<data::Failure>& problems)
 {
-    RowReader rows(PlanTables::plansFile, dir, problems);
+    RowReader rows(PlanTables::plansFile, station, problems);
     const int nr = rows.column("NR");
     const int nazwa = rows.column("NAZWA");
     const int plik = rows.column("PLIK");
@@ -124,9 +124,9 @@ void readPlans(const QString& dir, PlanLayout& layout, std::vector<data::Failure
     });
 }
 
-void readMarkers(const QString& dir, PlanLayout& layout, std::vector<data::Failure>& problems)
+void readMarkers(data::Station& station, PlanLayout& layout, std::vector<data::Failure>& problems)
 {
-    RowReader rows(PlanTables::markersFile, dir, problems);
+    RowReader rows(PlanTables::markersFile, station, problems);
     const int planField = rows.column("PLAN");
     const int odcinek = rows.column("ODCINEK");
     const int x = rows.column("X");
@@ -167,32 +167,32 @@ std::vector<data::DbfField> PlanTables::markersLayout()
     return data::DbfField::listFrom(QStringLiteral("PLAN N 2; ODCINEK C 10; X N 5; Y N 5"));
 }
 
-QString PlanTables::shownName(const QString& name, const QString& dir)
+QString PlanTables::shownName(const QString& name, data::Station& station)
 {
-    const QString path = data::resolveFileName(name, dir);
+    const QString path = station.filePath(name);
     return QFileInfo(path).exists() ? QFileInfo(path).fileName() : name;
 }
 
-PlanTables::Reading PlanTables::read(const QString& dir)
+PlanTables::Reading PlanTables::read(data::Station& station)
 {
     Reading r;
-    const bool plans = tableExists(plansFile, dir);
-    const bool markers = tableExists(markersFile, dir);
+    const bool plans = tableExists(plansFile, station);
+    const bool markers = tableExists(markersFile, station);
     if (!plans && !markers) {
         r.layout = PlanLayout::builtIn();
         return r;
     }
     r.layout.fromTables = true;
     if (plans) {
-        readTable([&] { readPlans(dir, r.layout, r.problems); }, r.problems);
+        readTable([&] { readPlans(station, r.layout, r.problems); }, r.problems);
     } else {
         r.layout.plans = PlanLayout::builtIn().plans;
-        r.problems.push_back(PlanErrors::markersWithoutPlans(shownName(markersFile, dir), plansFile));
+        r.problems.push_back(PlanErrors::markersWithoutPlans(shownName(markersFile, station), plansFile));
     }
     if (markers)
-        readTable([&] { readMarkers(dir, r.layout, r.problems); }, r.problems);
+        readTable([&] { readMarkers(station, r.layout, r.problems); }, r.problems);
     else
-        r.problems.push_back(PlanErrors::plansWithoutMarkers(shownName(plansFile, dir), markersFile));
+        r.problems.push_back(PlanErrors::plansWithoutMarkers(shownName(plansFile, station), markersFile));
     r.layout.dress();
     return r;
 }

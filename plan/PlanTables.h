@@ -8,6 +8,10 @@
 
 #include <vector>
 
+namespace data {
+class Station;
+}
+
 namespace plan {
 
 // A station's own plans and markers: PLANY.DBF, one row per plan picture,
@@ -29,10 +33,10 @@ public:
     };
     // Neither table: the built-in layout. Both: theirs. One of them: it with
     // the built-in plans, or its plans without markers, and a problem.
-    static Reading read(const QString& dir = QString());
+    static Reading read(data::Station& station);
 
     // The name of `name` in `dir` as it is spelt there, or `name`.
-    static QString shownName(const QString& name, const QString& dir = QString());
+    static QString shownName(const QString& name, data::Station& station);
 };
 
 } // namespace plan

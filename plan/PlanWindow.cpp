@@ -20,7 +20,7 @@
 
 namespace plan {
 
-PlanWindow::PlanWindow() : layout_(PlanLayout::builtIn())
+PlanWindow::PlanWindow(data::Station& station) : station_(station), layout_(PlanLayout::builtIn())
 {
     setObjectName(QStringLiteral("Plany"));
     setWindowTitle(QStringLiteral("Plan stacji"));
@@ -186,7 +186,7 @@ void PlanWindow::applyMarkerVisibility()
 
 void PlanWindow::onCreate()
 {
-    PlanTables::Reading reading = PlanTables::read();
+    PlanTables::Reading reading = PlanTables::read(station_);
     if (reading.layout.fromTables) {
         clearPlan();
         layout_ = std::move(reading.layout);
@@ -211,11 +211,11 @@ void PlanWindow::createFromBuiltIn()
 {
     shown_ = 0;
     applyMarkerVisibility();
-    pictures_[0]->setImage(PlanImage::read(layout_.plans[0].file));
+    pictures_[0]->setImage(PlanImage::read(layout_.plans[0].file, station_));
     pictures_[0]->show();
     pictures_[1]->hide();
     updateScrollRange();
-    pictures_[1]->setImage(PlanImage::read(layout_.plans[1].file));
+    pictures_[1]->setImage(PlanImage::read(layout_.plans[1].file, station_));
     updateScrollRange();
 }
 
@@ -231,11 +231,11 @@ void PlanWindow::createFromTables()
         const PlanLayout::Plan& p = layout_.plans[i];
         ui::runHandler([&] {
             try {
-                pictures_[i]->setImage(PlanImage::read(p.file));
+                pictures_[i]->setImage(PlanImage::read(p.file, station_));
             } catch (const data::Failure& f) {
                 if (p.record == 0)
                     throw;
-                throw PlanErrors::badPicture(PlanTables::shownName(PlanTables::plansFile), p.record, f);
+                throw PlanErrors::badPicture(PlanTables::shownName(PlanTables::plansFile, station_), p.record, f);
             }
         });
     }
@@ -258,7 +258,7 @@ void PlanWindow::markerClicked(int number)
 void PlanWindow::startMarkerEditing()
 {
     if (!editor_)
-        editor_ = std::make_unique<MarkerEditor>(*this);
+        editor_ = std::make_unique<MarkerEditor>(*this, station_);
     editor_->start();
 }
 

@@ -16,6 +16,10 @@ class ClickLabel;
 class Picture;
 } // namespace ui
 
+namespace data {
+class Station;
+}
+
 namespace plan {
 
 class MarkerEditor;
@@ -26,7 +30,7 @@ class MarkerEditor;
 class PlanWindow : public QMainWindow {
     Q_OBJECT
 public:
-    PlanWindow();
+    explicit PlanWindow(data::Station& station);
     ~PlanWindow() override;
 
     void onCreate();
@@ -91,6 +95,7 @@ private:
     void createFromBuiltIn();
     void createFromTables();
 
+    data::Station& station_;
     PlanLayout layout_;
     int shown_ = 0;
     QScrollArea* scroll_;

@@ -2,20 +2,20 @@
 
 #include "data/DbfErrors.h"
 #include "data/DbfFile.h"
-#include "data/FileLookup.h"
+#include "data/Station.h"
 
 #include <QFileInfo>
 #include <QSet>
 
 namespace plan {
 
-QStringList SectionNames::read(const QString& dir)
+QStringList SectionNames::read(data::Station& station)
 {
     const QString name = QStringLiteral("ODCINKI.DBF");
-    const QString path = data::resolveFileName(name, dir);
+    const QString path = station.filePath(name);
     if (!QFileInfo(path).isFile())
         throw data::DbfErrors::missing(name);
-    const std::shared_ptr<data::DbfFile> file = data::DbfFile::open(path);
+    const std::shared_ptr<data::DbfFile> file = data::DbfFile::open(path, station.sharedFileSystem());
     const int field = file->fieldIndex(QStringLiteral("ODCINEK"));
     if (field < 0)
         throw data::DbfErrors::fieldNotFound(file->fileName(), QStringLiteral("ODCINEK"));

@@ -1,5 +1,6 @@
 #include "sections/ProgrammerEntryWindow.h"
 
+#include "data/Station.h"
 #include "data/DataSource.h"
 #include "data/Table.h"
 #include "history/ChangeHistory.h"
@@ -12,14 +13,14 @@
 
 namespace sections {
 
-ProgrammerEntryWindow::ProgrammerEntryWindow()
+ProgrammerEntryWindow::ProgrammerEntryWindow(data::Station& station)
 {
     setObjectName(QStringLiteral("Wpis"));
     setWindowTitle(QStringLiteral("Wpis"));
     setFont(ui::winFont(QStringLiteral("System"), 13));
     ui::setOuterSize(this, QSize(387, 346), ui::Frame::Sizeable);
     move(213, 78);
-    buildDataSets();
+    buildDataSets(station);
     buildGrids();
     frequencyTable->open();
     moduleTable->open();
@@ -33,9 +34,9 @@ void ProgrammerEntryWindow::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
-void ProgrammerEntryWindow::buildDataSets()
+void ProgrammerEntryWindow::buildDataSets(data::Station& station)
 {
-    frequencyTable = new data::Table(this);
+    frequencyTable = new data::Table(station, this);
     frequencyTable->setObjectName(QStringLiteral("Table1"));
     frequencyTable->setTableName(QStringLiteral("CZESTOTL.DBF"));
     declareFrequencyEntryFields(*frequencyTable);
@@ -44,7 +45,7 @@ void ProgrammerEntryWindow::buildDataSets()
     frequencySource->setObjectName(QStringLiteral("DataSource1"));
     frequencySource->setDataSet(frequencyTable);
 
-    moduleTable = new data::Table(this);
+    moduleTable = new data::Table(station, this);
     moduleTable->setObjectName(QStringLiteral("Table2"));
     moduleTable->setTableName(QStringLiteral("MER.DBF"));
     declareModuleEntryFields(*moduleTable);

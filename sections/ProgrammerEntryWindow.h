@@ -4,6 +4,10 @@
 #include <QWidget>
 
 namespace data {
+class Station;
+}
+
+namespace data {
 class DataSource;
 class Table;
 } // namespace data
@@ -19,7 +23,7 @@ namespace sections {
 class ProgrammerEntryWindow : public QWidget {
     Q_OBJECT
 public:
-    ProgrammerEntryWindow();
+    explicit ProgrammerEntryWindow(data::Station& station);
 
     data::Table* frequencies() const { return frequencyTable; }
     data::Table* modules() const { return moduleTable; }
@@ -29,7 +33,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void buildDataSets();
+    void buildDataSets(data::Station& station);
     void buildGrids();
     void fitGrids();
 

@@ -1,5 +1,6 @@
 #include "sections/ReviewWindow.h"
 
+#include "data/Station.h"
 #include "data/DataSource.h"
 #include "data/Query.h"
 #include "data/Table.h"
@@ -74,7 +75,7 @@ ui::DbEdit* dbEdit(QWidget* parent, const char* name, const QRect& at, data::Dat
 
 } // namespace
 
-ReviewWindow::ReviewWindow()
+ReviewWindow::ReviewWindow(data::Station& station) : stationFolder_(station.folder())
 {
     setObjectName(QStringLiteral("Przeglad"));
     setWindowTitle(QStringLiteral("Przeglad danych"));
@@ -82,17 +83,17 @@ ReviewWindow::ReviewWindow()
     ui::setOuterSize(this, QSize(500, 371), ui::Frame::Sizeable);
     ui::setScreenCentred(this);
     ui::setBackground(this, ui::winColor(8388672));
-    buildDataSets();
+    buildDataSets(station);
     buildControls();
     buildPrint();
     sectionTable->open();
     frequencyTable->open();
 }
 
-void ReviewWindow::buildDataSets()
+void ReviewWindow::buildDataSets(data::Station& station)
 {
     using data::FieldKind;
-    sectionTable = new data::Table(this);
+    sectionTable = new data::Table(station, this);
     sectionTable->setObjectName(QStringLiteral("Table1"));
     sectionTable->setTableName(QStringLiteral("ODCINKI.DBF"));
     sectionTable->addField(QStringLiteral("ODCINEK"), FieldKind::Text, 10);
@@ -101,7 +102,7 @@ void ReviewWindow::buildDataSets()
     sectionListSource->setObjectName(QStringLiteral("DataSource2"));
     sectionListSource->setDataSet(sectionTable);
 
-    sectionQuery = new data::Query(this);
+    sectionQuery = new data::Query(station, this);
     sectionQuery->setObjectName(QStringLiteral("Query1"));
     sectionQuery->setSql(reviewStatement);
     const auto centred = [](data::Field* f) { f->setAlignment(Qt::AlignHCenter); };
@@ -125,7 +126,7 @@ void ReviewWindow::buildDataSets()
     sectionSource->setObjectName(QStringLiteral("DataSource1"));
     sectionSource->setDataSet(sectionQuery);
 
-    frequencyTable = new data::Table(this);
+    frequencyTable = new data::Table(station, this);
     frequencyTable->setObjectName(QStringLiteral("Table2"));
     frequencyTable->setTableName(QStringLiteral("CZESTOTL.DBF"));
     frequencyTable->setIndexFieldNames(QStringLiteral("C_OZN"));
@@ -261,11 +262,11 @@ SectionCard ReviewWindow::card() const
 
 namespace {
 // The station folder and the time of printing at the foot of the card.
-std::unique_ptr<ui::PrintOut> cardOut(const QString& window, const SectionCard& card)
+std::unique_ptr<ui::PrintOut> cardOut(const QString& window, const QString& station, const SectionCard& card)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
     auto out = std::make_unique<ui::PrintOut>(window + QStringLiteral(" – odcinek ") + card.section,
-                                              QStringLiteral("Stacja: %1, %2").arg(QDir::currentPath(), stamp));
+                                              QStringLiteral("Stacja: %1, %2").arg(station, stamp));
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(11);
     out->body().setDefaultFont(font);
@@ -276,7 +277,7 @@ std::unique_ptr<ui::PrintOut> cardOut(const QString& window, const SectionCard& 
 
 void ReviewWindow::print()
 {
-    cardOut(windowTitle(), card())->print(this);
+    cardOut(windowTitle(), stationFolder_, card())->print(this);
 }
 
 void ReviewWindow::savePdf()
@@ -284,7 +285,7 @@ void ReviewWindow::savePdf()
     const SectionCard c = card();
     QString name = QStringLiteral("Odcinek ") + c.section + QStringLiteral(".pdf");
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    cardOut(windowTitle(), c)->savePdf(this, QDir::home().filePath(name));
+    cardOut(windowTitle(), stationFolder_, c)->savePdf(this, QDir::home().filePath(name));
 }
 
 bool ReviewWindow::event(QEvent* e)

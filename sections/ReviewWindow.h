@@ -9,6 +9,10 @@ class QLineEdit;
 class QPushButton;
 
 namespace data {
+class Station;
+}
+
+namespace data {
 class DataSource;
 class Query;
 class Table;
@@ -30,7 +34,7 @@ struct SectionCard;
 class ReviewWindow : public QWidget {
     Q_OBJECT
 public:
-    ReviewWindow();
+    explicit ReviewWindow(data::Station& station);
 
     void onCreate();
     void onActivate();
@@ -57,10 +61,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    QString stationFolder_; // named on the printed card
     void buildPrint();
     void updatePrintable();
     QString shownText(const char* name) const;
-    void buildDataSets();
+    void buildDataSets(data::Station& station);
     void buildControls();
     void load(const QString& name);
     void clearModules();

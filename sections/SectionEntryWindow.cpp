@@ -1,5 +1,6 @@
 #include "sections/SectionEntryWindow.h"
 
+#include "data/Station.h"
 #include "data/DataSource.h"
 #include "data/Table.h"
 #include "history/ChangeHistory.h"
@@ -44,7 +45,7 @@ const char* const tabOrder[] = {
 
 } // namespace
 
-SectionEntryWindow::SectionEntryWindow()
+SectionEntryWindow::SectionEntryWindow(data::Station& station)
 {
     setObjectName(QStringLiteral("Odcinki"));
     setWindowTitle(QStringLiteral("Wpis danych odcinków"));
@@ -53,7 +54,7 @@ SectionEntryWindow::SectionEntryWindow()
     ui::setScreenCentred(this);
     ui::setBackground(this, ui::winColor(15255705));
     buildMenu();
-    buildDataSet();
+    buildDataSet(station);
     buildControls();
     sectionTable->open();
 }
@@ -66,9 +67,9 @@ void SectionEntryWindow::buildMenu()
     ui::addCommand(programmer, "Wpis1", QStringLiteral("Wpis"), [this] { requestLock(); });
 }
 
-void SectionEntryWindow::buildDataSet()
+void SectionEntryWindow::buildDataSet(data::Station& station)
 {
-    sectionTable = new data::Table(this);
+    sectionTable = new data::Table(station, this);
     sectionTable->setObjectName(QStringLiteral("Table1"));
     sectionTable->setTableName(QStringLiteral("odcinki.dbf"));
     sectionTable->setReadOnly(true);

@@ -6,6 +6,10 @@ class QPushButton;
 class QScrollArea;
 
 namespace data {
+class Station;
+}
+
+namespace data {
 class DataSource;
 class Table;
 } // namespace data
@@ -23,7 +27,7 @@ namespace sections {
 class SectionEntryWindow : public QMainWindow {
     Q_OBJECT
 public:
-    SectionEntryWindow();
+    explicit SectionEntryWindow(data::Station& station);
 
     void onCreate();
     void closeWindow();
@@ -47,7 +51,7 @@ protected:
 
 private:
     void buildMenu();
-    void buildDataSet();
+    void buildDataSet(data::Station& station);
     void buildControls();
     void buildScrollBox(QWidget* box);
     void buildNeighbourRows(QWidget* box);

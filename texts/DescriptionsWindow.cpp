@@ -21,9 +21,9 @@ constexpr std::uint32_t descriptionsMemoColor = 0x00C9FEFD;
 constexpr std::uint32_t activeBorder = 0x00B4B4B4; // clActiveBorder of the standard Windows scheme
 } // namespace
 
-DescriptionsWindow::DescriptionsWindow()
+DescriptionsWindow::DescriptionsWindow(data::Station& station)
     : documents_(new QMdiArea),
-      viewer_(documents_, PageSet::descriptions()),
+      viewer_(station, documents_, files::PageSet::descriptions()),
       tools_(this, documents_, viewer_)
 {
     setObjectName(QStringLiteral("Op"));

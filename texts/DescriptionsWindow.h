@@ -7,13 +7,17 @@
 
 class QMdiArea;
 
+namespace data {
+class Station;
+}
+
 namespace texts {
 
 // The device descriptions window, a multiple-document frame that never holds a document.
 class DescriptionsWindow : public QMainWindow {
     Q_OBJECT
 public:
-    DescriptionsWindow();
+    explicit DescriptionsWindow(data::Station& station);
 
     void onCreate();
     void changePage(int newTab, bool& allowChange);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "texts/PageFile.h"
+#include "files/PageFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,12 +41,12 @@ public:
         qsizetype hits = 0; // every hit found, listed or not
     };
 
-    using Loader = std::function<void(const QString& fileName, const PageFile::LinesSink& sink)>;
+    using Loader = std::function<void(const QString& fileName, const files::PageFile::LinesSink& sink)>;
 
     // At most `limit` hits are listed; the rest are only counted. Failure
-    // rows are always listed.
+    // rows are always listed. `load` reads a page as its viewer does.
     static Result search(const TextMatch& match, const std::vector<Page>& pages, qsizetype limit,
-                         const Loader& load = &PageFile::load);
+                         const Loader& load);
     // The hits of one page's lines, added to `result`.
     static void searchLines(const TextMatch& match, int page, const QString& caption, const QStringList& lines,
                             qsizetype limit, Result& result);

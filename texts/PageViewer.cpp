@@ -1,7 +1,7 @@
 #include "texts/PageViewer.h"
 
 #include "texts/Memo.h"
-#include "texts/PageFile.h"
+#include "files/PageFile.h"
 #include "ui/TabStrip.h"
 #include "ui/WinFont.h"
 
@@ -35,8 +35,9 @@ private:
 
 } // namespace
 
-PageViewer::PageViewer(QWidget* host, Pages pages)
-    : pages_(std::move(pages)),
+PageViewer::PageViewer(data::Station& station, QWidget* host, Pages pages)
+    : station_(station),
+      pages_(std::move(pages)),
       memo_(new PageMemo(host)),
       tabs_(new ui::TabStrip(host))
 {
@@ -49,7 +50,7 @@ PageViewer::PageViewer(QWidget* host, Pages pages)
 
     tabs_->setObjectName(QStringLiteral("TabSet1"));
     tabs_->setFont(ui::winFont(QStringLiteral("MS Sans Serif"), 11));
-    tabs_->setTabs(PageSet::tabCaptions());
+    tabs_->setTabs(files::PageSet::tabCaptions());
     tabs_->setCurrentIndex(0);
 }
 
@@ -82,7 +83,12 @@ void PageViewer::load()
     // lines go in (moving it back afterwards would lay out a long page once
     // more), then follows typing again.
     const HeldCursor held(memo_);
-    PageFile::load(fileName_, [this](const QStringList& lines) { Memo::addLines(memo_, lines); });
+    read(fileName_, [this](const QStringList& lines) { Memo::addLines(memo_, lines); });
+}
+
+void PageViewer::read(const QString& fileName, const files::PageFile::LinesSink& sink) const
+{
+    files::PageFile::load(station_, fileName, sink);
 }
 
 } // namespace texts

@@ -2,13 +2,17 @@
 
 #include "texts/PageMemo.h"
 #include "texts/PageSearch.h"
-#include "texts/PageSet.h"
+#include "files/PageSet.h"
 
 #include <QString>
 
 #include <vector>
 
 class QWidget;
+
+namespace data {
+class Station;
+}
 
 namespace ui {
 class TabStrip;
@@ -22,9 +26,10 @@ namespace texts {
 // controls and binds its own handlers to the operations here.
 class PageViewer {
 public:
-    using Pages = PageSet;
+    using Pages = files::PageSet;
 
-    PageViewer(QWidget* host, Pages pages);
+    // The pages are the station's files.
+    PageViewer(data::Station& station, QWidget* host, Pages pages);
 
     PageMemo* memo() const { return memo_; }
     ui::TabStrip* tabs() const { return tabs_; }
@@ -36,6 +41,8 @@ public:
     void change(int newTab, bool& allowChange);
     // Loads the current page file, its lines added to the memo.
     void load();
+    // Reads the page file `fileName` of the station into `sink`, as load() does.
+    void read(const QString& fileName, const files::PageFile::LinesSink& sink) const;
 
     // Every tab's page, in tab order, as find reads them.
     std::vector<PageSearch::Page> pages() const;
@@ -44,6 +51,7 @@ public:
     const QString& fileName() const { return fileName_; }
 
 private:
+    data::Station& station_;
     Pages pages_;
     PageMemo* memo_;
     ui::TabStrip* tabs_;

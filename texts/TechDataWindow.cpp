@@ -16,7 +16,8 @@ constexpr std::uint32_t techDataColor = 0x00DB79F0;
 constexpr std::uint32_t techDataMemoColor = 0x00CAFDD7;
 } // namespace
 
-TechDataWindow::TechDataWindow() : viewer_(this, PageSet::technicalData()), tools_(this, this, viewer_)
+TechDataWindow::TechDataWindow(data::Station& station)
+    : viewer_(station, this, files::PageSet::technicalData()), tools_(this, this, viewer_)
 {
     setObjectName(QStringLiteral("Dtech"));
     setWindowTitle(QStringLiteral("Dane techniczne urządzeń"));

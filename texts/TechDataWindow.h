@@ -5,13 +5,17 @@
 
 #include <QWidget>
 
+namespace data {
+class Station;
+}
+
 namespace texts {
 
 // The technical data window.
 class TechDataWindow : public QWidget {
     Q_OBJECT
 public:
-    TechDataWindow();
+    explicit TechDataWindow(data::Station& station);
 
     void onCreate();
     void changePage(int newTab, bool& allowChange);

@@ -29,7 +29,10 @@ FindBar::Pages viewerPages(PageViewer& viewer)
     FindBar::Pages pages;
     pages.shown = [&viewer] { return viewer.memo(); };
     pages.searchAll = [&viewer](const TextMatch& match, qsizetype limit) {
-        return PageSearch::search(match, viewer.pages(), limit);
+        return PageSearch::search(match, viewer.pages(), limit,
+                                  [&viewer](const QString& fileName, const files::PageFile::LinesSink& sink) {
+                                      viewer.read(fileName, sink);
+                                  });
     };
     pages.open = [&viewer](int page) {
         viewer.tabs()->choose(page);
@@ -71,8 +74,8 @@ QList<QAction*> ViewerTools::actions() const
 QString ViewerTools::pageName() const
 {
     // Until a tab is chosen the memo holds the contents page of creation.
-    const QString tab = viewer_.tabText().isEmpty() ? PageSet::contentsTab : viewer_.tabText();
-    return tab == PageSet::contentsTab ? tab : QStringLiteral("strona %1").arg(tab);
+    const QString tab = viewer_.tabText().isEmpty() ? files::PageSet::contentsTab : viewer_.tabText();
+    return tab == files::PageSet::contentsTab ? tab : QStringLiteral("strona %1").arg(tab);
 }
 
 std::unique_ptr<ui::PrintOut> ViewerTools::printOut() const

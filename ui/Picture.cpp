@@ -1,7 +1,5 @@
 #include "ui/Picture.h"
 
-#include "ui/BitmapFile.h"
-
 #include <QPainter>
 
 namespace ui {
@@ -11,11 +9,6 @@ Picture::Picture(const char* name, QWidget* parent, const QRect& geometry) : QWi
     setObjectName(QString::fromLatin1(name));
     setGeometry(geometry);
     setAttribute(Qt::WA_TransparentForMouseEvents); // the plan reacts to its markers only
-}
-
-void Picture::loadFromFile(const QString& fileName)
-{
-    setImage(BitmapFile::read(fileName));
 }
 
 void Picture::setImage(const QImage& image)

@@ -15,11 +15,7 @@ class Picture : public QWidget {
 public:
     Picture(const char* name, QWidget* parent, const QRect& geometry);
 
-    // Reads `fileName` (letter case ignored) as a Windows bitmap. A file that
-    // cannot be opened fails with "Cannot open file %s", one that is not a
-    // valid bitmap with the reader's own message.
-    void loadFromFile(const QString& fileName);
-    // As loadFromFile(), with a picture already read.
+    // Shows `image` (read by files::BitmapFile, as the check reads it).
     void setImage(const QImage& image);
     const QImage& image() const { return image_; }
 

@@ -1,8 +1,8 @@
-#include "texts/PageFile.h"
+#include "files/PageFile.h"
 #include "data/Failure.h"
 #include "tests/support/TempDir.h"
 #include "tests/texts/TextsTestSupport.h"
-#include "texts/InOutError.h"
+#include "files/InOutError.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +21,7 @@
 
 namespace {
 
-using texts::PageFile;
+using files::PageFile;
 using texts_testing::openDescriptorsOf;
 
 class PageFileTest : public ::testing::Test {
@@ -29,7 +29,7 @@ protected:
     QStringList load(const QString& name)
     {
         QStringList lines;
-        PageFile::load(name, [&](const QStringList& read) { lines << read; });
+        files::PageFile::load(name, [&](const QStringList& read) { lines << read; });
         return lines;
     }
 
@@ -37,7 +37,7 @@ protected:
     data::Failure failedLoad(const QString& name, QStringList& lines)
     {
         try {
-            PageFile::load(name, [&](const QStringList& read) { lines << read; });
+            files::PageFile::load(name, [&](const QStringList& read) { lines << read; });
         } catch (const data::Failure& failure) {
             return failure;
         }
@@ -133,7 +133,7 @@ TEST_F(PageFileTest, NoDescriptorLeftRaisesTooManyOpenFiles)
         tight.rlim_cur = 0;
         ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
         try {
-            PageFile::load(QStringLiteral("U6.txt"), [&](const QStringList& read) { lines << read; });
+            files::PageFile::load(QStringLiteral("U6.txt"), [&](const QStringList& read) { lines << read; });
         } catch (const data::Failure& f) {
             failure = f;
         }
@@ -159,7 +159,7 @@ struct ScriptedReader {
     int failWith = EIO;
     int calls = 0;
 
-    PageFile::ReadSome reader()
+    files::PageFile::ReadSome reader()
     {
         return [this](char* buffer, size_t size) -> ssize_t {
             const size_t at = static_cast<size_t>(calls++);
@@ -182,7 +182,7 @@ struct ScriptedReader {
 TEST(PageFileRead, KeepsWhatWasReadBeforeAFailedRead)
 {
     ScriptedReader script{{"ab\r\n", "EINTR", "cd\r\nef"}};
-    const PageFile::Read read = PageFile::readText(script.reader());
+    const files::PageFile::Read read = files::PageFile::readText(script.reader());
     EXPECT_EQ(read.bytes, QByteArray("ab\r\ncd\r\nef"));
     EXPECT_EQ(read.error, EIO);
 }
@@ -190,19 +190,19 @@ TEST(PageFileRead, KeepsWhatWasReadBeforeAFailedRead)
 TEST(PageFileRead, StopsAtTheEndOfTheFileOrAtCtrlZ)
 {
     ScriptedReader toEnd{{"ab\r\n", ""}};
-    const PageFile::Read whole = PageFile::readText(toEnd.reader());
+    const files::PageFile::Read whole = files::PageFile::readText(toEnd.reader());
     EXPECT_EQ(whole.error, 0);
     EXPECT_EQ(whole.bytes, QByteArray("ab\r\n"));
 
     // The text ends at the Ctrl-Z: a read after it, which would fail, never happens.
     ScriptedReader ended{{"ab\r\ncd\x1a"
                           "ef"}};
-    const PageFile::Read read = PageFile::readText(ended.reader());
+    const files::PageFile::Read read = files::PageFile::readText(ended.reader());
     EXPECT_EQ(read.error, 0);
     EXPECT_EQ(ended.calls, 1);
 }
 
-TEST(InOutError, WordsTheCodeOfEachFailure)
+TEST(files::InOutError, WordsTheCodeOfEachFailure)
 {
     const struct {
         int posixErrno;
@@ -221,7 +221,7 @@ TEST(InOutError, WordsTheCodeOfEachFailure)
         {EDQUOT, "I/O error 122"}, // no Windows counterpart: the Linux number
     };
     for (const auto& c : cases) {
-        const data::Failure f = texts::InOutError::failure(c.posixErrno);
+        const data::Failure f = files::InOutError::failure(c.posixErrno);
         EXPECT_EQ(f.kind(), QStringLiteral("EInOutError"));
         EXPECT_EQ(f.message().toStdString(), c.message) << std::strerror(c.posixErrno);
     }

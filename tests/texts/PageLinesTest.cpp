@@ -1,11 +1,11 @@
-#include "texts/PageLines.h"
+#include "files/PageLines.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using texts::PageLines;
-using Stop = PageLines::Stop;
+using files::PageLines;
+using Stop = files::PageLines::Stop;
 
 struct SplitCase {
     const char* rule;
@@ -19,7 +19,7 @@ QByteArray b(const char* s, qsizetype n)
     return QByteArray(s, n);
 }
 
-TEST(PageLines, SplitsByTheLineRules)
+TEST(files::PageLines, SplitsByTheLineRules)
 {
     const QByteArray longLine(1000, 'x');
     const SplitCase cases[] = {
@@ -57,10 +57,10 @@ TEST(PageLines, SplitsByTheLineRules)
         {"a read that failed after Ctrl-Z never mattered", "ab\r\ncd\x1a", {"ab", "cd"}, Stop::ReadFailed},
     };
     for (const SplitCase& c : cases)
-        EXPECT_EQ(PageLines::split(c.bytes, c.stop), c.lines) << c.rule;
+        EXPECT_EQ(files::PageLines::split(c.bytes, c.stop), c.lines) << c.rule;
 }
 
-TEST(PageLines, ShowsWindows1250ByteForByte)
+TEST(files::PageLines, ShowsWindows1250ByteForByte)
 {
     const struct {
         const char* what;
@@ -76,12 +76,12 @@ TEST(PageLines, ShowsWindows1250ByteForByte)
          QString(5, QChar::ReplacementCharacter)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PageLines::shown(c.bytes), c.shown) << c.what;
+        EXPECT_EQ(files::PageLines::shown(c.bytes), c.shown) << c.what;
 }
 
-TEST(PageLines, AModernEditorsUtf8PageIsReadAsUtf8)
+TEST(files::PageLines, AModernEditorsUtf8PageIsReadAsUtf8)
 {
-    using Encoding = PageLines::Encoding;
+    using Encoding = files::PageLines::Encoding;
     const struct {
         const char* what;
         QByteArray bytes;
@@ -108,30 +108,30 @@ TEST(PageLines, AModernEditorsUtf8PageIsReadAsUtf8)
         {"no text", "", Encoding::Windows1250},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PageLines::encodingOf(c.bytes), c.encoding) << c.what;
+        EXPECT_EQ(files::PageLines::encodingOf(c.bytes), c.encoding) << c.what;
 
-    EXPECT_EQ(PageLines::shown("\xc5\x81\xc4\x85"
+    EXPECT_EQ(files::PageLines::shown("\xc5\x81\xc4\x85"
                                "czno\xc5\x9b\xc4\x87",
                                Encoding::Utf8),
               QStringLiteral("Łączność"));
-    EXPECT_EQ(PageLines::shown("a\nb\xe2\x80\xa8"
+    EXPECT_EQ(files::PageLines::shown("a\nb\xe2\x80\xa8"
                                "c\xc2\x85",
                                Encoding::Utf8),
               QStringLiteral("a\u240Ab\uFFFDc\uFFFD"))
         << "line breaks and control codes of UTF-8 show as signs";
-    EXPECT_EQ(PageLines::shown("a\xb9", Encoding::Utf8), QStringLiteral("a\uFFFD")) << "a byte that is no UTF-8";
-    EXPECT_EQ(PageLines::withoutByteOrderMark("\xef\xbb\xbf"
+    EXPECT_EQ(files::PageLines::shown("a\xb9", Encoding::Utf8), QStringLiteral("a\uFFFD")) << "a byte that is no UTF-8";
+    EXPECT_EQ(files::PageLines::withoutByteOrderMark("\xef\xbb\xbf"
                                               "abc"),
               QByteArrayView("abc"));
-    EXPECT_EQ(PageLines::withoutByteOrderMark("abc"), QByteArrayView("abc"));
+    EXPECT_EQ(files::PageLines::withoutByteOrderMark("abc"), QByteArrayView("abc"));
 }
 
-TEST(PageLines, EveryByteIsOneShownCharacterAndNoneBreaksTheLine)
+TEST(files::PageLines, EveryByteIsOneShownCharacterAndNoneBreaksTheLine)
 {
     QByteArray all;
     for (int i = 0; i < 256; ++i)
         all.append(static_cast<char>(i));
-    const QString shown = PageLines::shown(all);
+    const QString shown = files::PageLines::shown(all);
     ASSERT_EQ(shown.size(), 256);
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const QChar c = shown.at(i);

@@ -129,7 +129,7 @@ TEST(PageSearch, ReadsEveryPageAsTheViewerShowsIt)
 
 TEST(PageSearch, AFailureAfterSomeLinesListsTheirHitsThenTheMessage)
 {
-    const auto load = [](const QString& name, const texts::PageFile::LinesSink& sink) {
+    const auto load = [](const QString& name, const files::PageFile::LinesSink& sink) {
         if (name == QLatin1String("bad")) {
             sink({QStringLiteral("żółty przed błędem")});
             throw data::Failure(data::Failure::Code::Io, QString::fromLatin1(data::Failure::InOut),

@@ -1,4 +1,4 @@
-#include "texts/PageLines.h"
+#include "files/PageLines.h"
 
 #include "data/Win1250.h"
 
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace texts {
+namespace files {
 
 std::vector<QByteArray> PageLines::split(QByteArrayView bytes, Stop stop)
 {
@@ -78,4 +78,4 @@ QString PageLines::shown(QByteArrayView line, Encoding encoding)
     return out;
 }
 
-} // namespace texts
+} // namespace files

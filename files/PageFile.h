@@ -7,9 +7,13 @@
 #include <functional>
 #include <sys/types.h>
 
-namespace texts {
+namespace data {
+class Station;
+}
 
-// Loads one page file of the working directory into a sink of lines. The
+namespace files {
+
+// Loads one page file of a station into a sink of lines. The
 // file is read in one go, then split; it is open only during the load and
 // closed before load() returns, failed or not.
 class PageFile {
@@ -22,7 +26,7 @@ public:
     // is no regular file (a named pipe, a device, a socket) is refused
     // without waiting on it. Any trouble raises EInOutError after the lines
     // read before it have gone to the sink.
-    static void load(const QString& name, const LinesSink& appendLines);
+    static void load(const data::Station& station, const QString& name, const LinesSink& appendLines);
 
     // What one pass over a file gave: its bytes up to the end of the text
     // (or further), and the errno of a read that failed, 0 if none did.
@@ -41,4 +45,4 @@ private:
     static void hand(const Read& read, const LinesSink& appendLines);
 };
 
-} // namespace texts
+} // namespace files

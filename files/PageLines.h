@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace texts {
+namespace files {
 
 // The text rules of a page file, over its bytes, with no file in sight.
 // A line ends at CR, and an LF right after that CR belongs to the end; a
@@ -44,4 +44,4 @@ public:
     static constexpr char ctrlZ = '\x1a';
 };
 
-} // namespace texts
+} // namespace files

@@ -1,25 +1,24 @@
-#include "texts/PageFile.h"
+#include "files/PageFile.h"
 
-#include "data/FileLookup.h"
 #include "data/FileSystem.h"
-#include "texts/InOutError.h"
-#include "texts/PageLines.h"
+#include "data/Station.h"
+#include "files/InOutError.h"
+#include "files/PageLines.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
 
-namespace texts {
+namespace files {
 
 namespace {
 constexpr size_t chunk = 64 * 1024;
 } // namespace
 
-void PageFile::load(const QString& name, const LinesSink& appendLines)
+void PageFile::load(const data::Station& station, const QString& name, const LinesSink& appendLines)
 {
-    const QString path = data::resolveFileName(name);
+    const QString path = station.filePath(name);
     if (!isPage(path))
         return;
     const QString shownName = QFileInfo(path).fileName();
@@ -27,8 +26,8 @@ void PageFile::load(const QString& name, const LinesSink& appendLines)
     data::FileKind kind = data::FileKind::Regular;
     // Not blocking, and only a file: a pipe or a device put in the page's
     // place must neither hang the window nor pass for a page.
-    const std::unique_ptr<data::File> file = data::FileSystem::standard()->openRegular(
-        QFileInfo(path).absoluteFilePath(), data::FileSystem::Mode::Read, error, kind);
+    const std::unique_ptr<data::File> file =
+        station.fileSystem().openRegular(path, data::FileSystem::Mode::Read, error, kind);
     if (!file && kind != data::FileKind::Regular)
         throw InOutError::notAFile(shownName, kind);
     if (!file)
@@ -90,4 +89,4 @@ void PageFile::hand(const Read& read, const LinesSink& appendLines)
         appendLines(lines);
 }
 
-} // namespace texts
+} // namespace files

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace texts {
+namespace files {
 
 // The input/output failure of a page file: EInOutError carrying a Windows
 // error code, worded as the program's users know it.
@@ -19,4 +19,4 @@ public:
     static data::Failure notAFile(const QString& file, data::FileKind kind);
 };
 
-} // namespace texts
+} // namespace files

@@ -1,11 +1,11 @@
-#include "texts/InOutError.h"
+#include "files/InOutError.h"
 
 #include "data/DbfErrors.h"
 #include "data/PlatformErrors.h"
 
 #include <cerrno>
 
-namespace texts {
+namespace files {
 
 namespace {
 // Windows error codes that a Linux failure of a file call stands for.
@@ -85,4 +85,4 @@ data::Failure InOutError::notAFile(const QString& file, data::FileKind kind)
                          QStringLiteral("Cannot open file %1: %2").arg(file, data::DbfErrors::notAFileReason(kind)));
 }
 
-} // namespace texts
+} // namespace files

@@ -1,6 +1,6 @@
-#include "texts/PageSet.h"
+#include "files/PageSet.h"
 
-namespace texts {
+namespace files {
 
 PageSet PageSet::descriptions()
 {
@@ -25,4 +25,4 @@ QString PageSet::fileOfTab(const QString& tab) const
     return tab == contentsTab ? contents : prefix + tab + QStringLiteral(".txt");
 }
 
-} // namespace texts
+} // namespace files

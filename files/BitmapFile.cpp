@@ -1,14 +1,14 @@
-#include "ui/BitmapFile.h"
+#include "files/BitmapFile.h"
 
-#include "data/FileLookup.h"
 #include "data/FileSystem.h"
-#include "ui/UiErrors.h"
+#include "data/Station.h"
+#include "files/PictureErrors.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QtEndian>
 
-namespace ui {
+namespace files {
 
 namespace {
 
@@ -50,16 +50,15 @@ bool pixelsMissing(QIODevice& file)
 
 // The file's bytes, read through the file layer: a name that leads to a
 // named pipe or a device is refused at once instead of waiting on it.
-QByteArray contents(const QString& path, const QString& fileName)
+QByteArray contents(data::FileSystem& fs, const QString& path, const QString& fileName)
 {
     int error = 0;
     data::FileKind kind = data::FileKind::Regular;
-    const std::unique_ptr<data::File> file =
-        data::FileSystem::standard()->openRegular(path, data::FileSystem::Mode::Read, error, kind);
+    const std::unique_ptr<data::File> file = fs.openRegular(path, data::FileSystem::Mode::Read, error, kind);
     if (!file && kind != data::FileKind::Regular)
-        throw UiErrors::notAFile(fileName, kind);
+        throw PictureErrors::notAFile(fileName, kind);
     if (!file)
-        throw UiErrors::cannotOpenFile(fileName);
+        throw PictureErrors::cannotOpenFile(fileName);
     constexpr qint64 kChunk = 256 * 1024;
     QByteArray bytes;
     for (;;) {
@@ -67,7 +66,7 @@ QByteArray contents(const QString& path, const QString& fileName)
         bytes.resize(had + kChunk);
         const qint64 got = file->read(had, bytes.data() + had, kChunk);
         if (got < 0)
-            throw UiErrors::cannotOpenFile(fileName);
+            throw PictureErrors::cannotOpenFile(fileName);
         bytes.resize(had + got);
         if (got < kChunk)
             return bytes;
@@ -76,20 +75,19 @@ QByteArray contents(const QString& path, const QString& fileName)
 
 } // namespace
 
-QImage BitmapFile::read(const QString& fileName, const QString& dir)
+QImage BitmapFile::read(const data::Station& station, const QString& fileName)
 {
-    const QString path = data::resolveFileName(fileName, dir);
     QBuffer file;
-    file.setData(contents(path, fileName));
+    file.setData(contents(station.fileSystem(), station.filePath(fileName), fileName));
     file.open(QIODevice::ReadOnly);
     if (pixelsMissing(file))
-        throw UiErrors::noImageData();
+        throw PictureErrors::noImageData();
     QImageReader reader(&file, "bmp");
     reader.setAutoTransform(false);
     QImage image = reader.read();
     if (image.isNull())
-        throw UiErrors::badImage(reader.errorString());
+        throw PictureErrors::badImage(reader.errorString());
     return image;
 }
 
-} // namespace ui
+} // namespace files

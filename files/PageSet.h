@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace texts {
+namespace files {
 
 // The page files of one viewer and how a tab names its file.
 struct PageSet {
@@ -23,4 +23,4 @@ struct PageSet {
     QString fileOfTab(const QString& tab) const;
 };
 
-} // namespace texts
+} // namespace files
