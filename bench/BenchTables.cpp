@@ -1,9 +1,13 @@
 #include "bench/BenchTables.h"
 
+#include "data/Station.h"
 #include "data/DataSet.h"
 #include "data/DbfFile.h"
 
 #include <QDir>
+
+#include <map>
+#include <memory>
 #include <QFile>
 
 #include <functional>
@@ -30,11 +34,11 @@ std::vector<data::DbfField> fields(std::initializer_list<std::tuple<const char*,
 // Makes `path` with `rows` records unless a table with that many is there.
 QString ensure(const QString& path, const std::vector<data::DbfField>& layout, int rows, const Filler& fill)
 {
-    if (QFile::exists(path) && data::DbfFile::open(path)->recordCount() == quint32(rows))
+    if (QFile::exists(path) && data::DbfFile::open(path, data::FileSystem::standard())->recordCount() == quint32(rows))
         return path;
     QFile::remove(path);
-    data::DbfFile::create(path, layout);
-    auto file = data::DbfFile::open(path);
+    data::DbfFile::create(path, layout, *data::FileSystem::standard());
+    auto file = data::DbfFile::open(path, data::FileSystem::standard());
     std::vector<QByteArray> batch;
     for (int i = 0; i < rows; ++i) {
         QByteArray r = file->blankRecord();
@@ -61,6 +65,15 @@ const int kHertz[] = {1580, 1780, 2170, 2430, 2800, 8000, 10000, 12000, 14600};
 const char* const kFamilies[] = {"3-7", "9", "1"};
 
 } // namespace
+
+data::Station& BenchTables::station(const QString& folder)
+{
+    static std::map<QString, std::unique_ptr<data::Station>> stations;
+    std::unique_ptr<data::Station>& s = stations[folder];
+    if (!s)
+        s = std::make_unique<data::Station>(folder, data::FileSystem::standard());
+    return *s;
+}
 
 QString BenchTables::directory()
 {

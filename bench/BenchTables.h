@@ -4,7 +4,8 @@
 
 namespace data {
 class DataSet;
-}
+class Station;
+} // namespace data
 
 // The tables the scan benchmarks read, in the layouts of the installation's
 // section, module and frequency tables. Made once into the build directory
@@ -16,6 +17,10 @@ public:
     static QString frequencies(int rows);
     // The fields a data set over the frequency table binds, as the windows' do.
     static void addFrequencyFields(data::DataSet& d);
+    // The station over `folder` (absolute), one for the whole benchmark
+    // program, so that its engine keeps the tables it attached between runs
+    // as the program's does.
+    static data::Station& station(const QString& folder);
 
 private:
     static QString directory();

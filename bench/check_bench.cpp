@@ -5,6 +5,7 @@
 // each a neighbour of the one before and after it).
 
 #include "check/StationCheck.h"
+#include "data/Station.h"
 #include "data/DbfFile.h"
 
 #include <QCoreApplication>
@@ -39,15 +40,15 @@ void growSections(const QString& dir, int rows)
     std::vector<QByteArray> records;
     std::vector<data::DbfField> fields;
     {
-        const auto shipped = data::DbfFile::open(path);
+        const auto shipped = data::DbfFile::open(path, data::FileSystem::standard());
         fields = shipped->fields();
         data::DbfFile::Scanner scan(*shipped);
         while (const char* r = scan.next())
             records.emplace_back(r, shipped->recordLength());
     }
     QFile::remove(path);
-    data::DbfFile::create(path, fields);
-    const auto file = data::DbfFile::open(path);
+    data::DbfFile::create(path, fields, *data::FileSystem::standard());
+    const auto file = data::DbfFile::open(path, data::FileSystem::standard());
     const auto set = [&](QByteArray& r, const char* field, const QVariant& v) {
         file->setValue(r, file->fieldIndex(QString::fromLatin1(field)), v);
     };
@@ -90,7 +91,11 @@ void BM_CheckShippedStation(benchmark::State& state)
     static const Station station(0);
     size_t findings = 0;
     for (auto _ : state)
-        findings = check::StationCheck::run(station.path()).size();
+        {
+        // A station of its own each time, as every run of the tool makes.
+        data::Station folder(station.path(), data::FileSystem::standard());
+        findings = check::StationCheck::run(folder).size();
+    }
     state.counters["findings"] = double(findings);
 }
 BENCHMARK(BM_CheckShippedStation)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -100,7 +105,11 @@ void BM_CheckSectionTable100k(benchmark::State& state)
     static const Station station(kLargeSections);
     size_t findings = 0;
     for (auto _ : state)
-        findings = check::StationCheck::run(station.path()).size();
+        {
+        // A station of its own each time, as every run of the tool makes.
+        data::Station folder(station.path(), data::FileSystem::standard());
+        findings = check::StationCheck::run(folder).size();
+    }
     state.counters["findings"] = double(findings);
 }
 BENCHMARK(BM_CheckSectionTable100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

@@ -9,6 +9,7 @@
 #include "bench/BenchTables.h"
 #include "data/DbfFile.h"
 #include "data/Engine.h"
+#include "data/Station.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,7 +52,7 @@ double cpuSeconds()
 // from being optimised away.
 double scanAll(const QString& path, quint64* records)
 {
-    auto file = data::DbfFile::open(path);
+    auto file = data::DbfFile::open(path, data::FileSystem::standard());
     const std::vector<data::DbfField>& fields = file->fields();
     char16_t text[data::DbfFile::kMaxWidth];
     double number = 0;
@@ -80,8 +81,7 @@ double scanAll(const QString& path, quint64* records)
 // gives it to the data sets.
 double scanSql(const QString& path, quint64* records)
 {
-    QDir::setCurrent(QFileInfo(path).path());
-    sqlite3_stmt* statement = data::Engine::instance().prepare(
+    sqlite3_stmt* statement = BenchTables::station(QFileInfo(path).absolutePath()).engine().prepare(
         QStringLiteral("select * from \"%1\"").arg(QFileInfo(path).completeBaseName()));
     const int columns = sqlite3_column_count(statement);
     double sum = 0;
@@ -108,7 +108,7 @@ double scanSql(const QString& path, quint64* records)
 // Every value through valueInto(), one reused QVariant per field.
 double scanVariants(const QString& path, quint64* records)
 {
-    auto file = data::DbfFile::open(path);
+    auto file = data::DbfFile::open(path, data::FileSystem::standard());
     const int fields = int(file->fields().size());
     std::vector<QVariant> row(static_cast<size_t>(fields));
     double sum = 0;
@@ -136,7 +136,7 @@ void BM_Open(benchmark::State& state, const Table* table)
 {
     const QString path = table->make(table->rows);
     for (auto _ : state) {
-        auto file = data::DbfFile::open(path);
+        auto file = data::DbfFile::open(path, data::FileSystem::standard());
         benchmark::DoNotOptimize(file->recordCount());
     }
 }
@@ -163,7 +163,7 @@ void BM_FullScanVariants(benchmark::State& state, const Table* table)
 void BM_FullScanFreshValues(benchmark::State& state, const Table* table)
 {
     const QString path = table->make(table->rows);
-    auto file = data::DbfFile::open(path);
+    auto file = data::DbfFile::open(path, data::FileSystem::standard());
     const int fields = int(file->fields().size());
     quint64 records = 0;
     for (auto _ : state) {
@@ -185,7 +185,7 @@ void BM_Append(benchmark::State& state)
     const QString path = QStringLiteral(OBW_BENCH_TABLES "/append.dbf");
     QFile::remove(path);
     QFile::copy(BenchTables::frequencies(100000), path);
-    auto file = data::DbfFile::open(path);
+    auto file = data::DbfFile::open(path, data::FileSystem::standard());
     QByteArray r = file->blankRecord();
     file->setValue(r, 0, QStringLiteral("3-7"));
     file->setValue(r, 3, 15);

@@ -19,6 +19,7 @@
 // CPU time is reported: the machine is shared.
 
 #include "bench/BenchTables.h"
+#include "data/Station.h"
 #include "data/CheckedIndex.h"
 #include "data/DataSource.h"
 #include "data/DbfFile.h"
@@ -54,17 +55,14 @@ QString benchDir(const char* name)
 void makeFrequencies(const QString& dir, bool clustered)
 {
     const QString table = QDir(dir).filePath(QStringLiteral("CZESTOTL.DBF"));
-    if (QFile::exists(table) && data::DbfFile::open(table)->recordCount() == quint32(kFrequencies))
+    if (QFile::exists(table) && data::DbfFile::open(table, data::FileSystem::standard())->recordCount() == quint32(kFrequencies))
         return;
     QFile::remove(table);
     QFile::remove(QDir(dir).filePath(QStringLiteral("CZESTOTL.MDX")));
     data::DbfCreateOptions options;
     options.indexedFields = {QStringLiteral("C_OZN")};
-    data::DbfFile::create(
-        table,
-        data::DbfField::listFrom(QStringLiteral("EOT C 3; SOT N 2; NR N 2; C_OZN N 4; CZESTOTL N 8; KOLOR C 20")),
-        options);
-    const auto file = data::DbfFile::open(table);
+    data::DbfFile::create(table, data::DbfField::listFrom(QStringLiteral("EOT C 3; SOT N 2; NR N 2; C_OZN N 4; CZESTOTL N 8; KOLOR C 20")), *data::FileSystem::standard(), options);
+    const auto file = data::DbfFile::open(table, data::FileSystem::standard());
     std::vector<QByteArray> records;
     for (int i = 0; i < kFrequencies; ++i) {
         QByteArray r = file->blankRecord();
@@ -78,8 +76,7 @@ void makeFrequencies(const QString& dir, bool clustered)
             r[0] = '*';
         records.push_back(r);
     }
-    data::MdxIndex::create(QDir(dir).filePath(QStringLiteral("CZESTOTL.MDX")), file->fields(),
-                           {QStringLiteral("C_OZN")}, {}, file->languageDriver());
+    data::MdxIndex::create(QDir(dir).filePath(QStringLiteral("CZESTOTL.MDX")), file->fields(), {QStringLiteral("C_OZN")}, {}, *data::FileSystem::standard(), file->languageDriver());
     file->appendRecords(records);
 }
 
@@ -118,14 +115,14 @@ QString station(Station which)
     return which == Station::Indexed ? with : without;
 }
 
-void enter(Station which = Station::Indexed)
+data::Station& enter(Station which = Station::Indexed)
 {
-    QDir::setCurrent(station(which));
+    return BenchTables::station(station(which));
 }
 
-std::unique_ptr<data::Query> query(const QStringList& sql)
+std::unique_ptr<data::Query> query(data::Station& at, const QStringList& sql)
 {
-    auto q = std::make_unique<data::Query>();
+    auto q = std::make_unique<data::Query>(at);
     q->setSql(sql);
     return q;
 }
@@ -140,8 +137,7 @@ const QStringList kFrequencyPart = {
 
 void BM_FinderLookUp(benchmark::State& state, Station which)
 {
-    enter(which);
-    auto q = query(kFinder);
+    auto q = query(enter(which), kFinder);
     BenchTables::addFrequencyFields(*q);
     int code = 0;
     qint64 rows = 0;
@@ -172,8 +168,7 @@ void runOne(data::Query& q, const QVariant& value)
 
 void BM_Statement(benchmark::State& state, const QStringList* sql, QVariant value)
 {
-    enter();
-    auto q = query(*sql);
+    auto q = query(enter(), *sql);
     for (auto _ : state)
         runOne(*q, value);
     state.counters["rows"] = q->rowCount();
@@ -181,14 +176,14 @@ void BM_Statement(benchmark::State& state, const QStringList* sql, QVariant valu
 
 void BM_DetailMove(benchmark::State& state)
 {
-    enter();
-    data::Table sections;
+    data::Station& at = enter();
+    data::Table sections(at);
     sections.setTableName(QStringLiteral("ODCINKI.DBF"));
     sections.addField(QStringLiteral("ODCINEK"), FieldKind::Text, 10);
     sections.addField(QStringLiteral("CZEST"), FieldKind::SmallInt);
     data::DataSource source;
     source.setDataSet(&sections);
-    data::Table detail;
+    data::Table detail(at);
     detail.setTableName(QStringLiteral("CZESTOTL.DBF"));
     detail.setIndexFieldNames(QStringLiteral("C_OZN"));
     detail.setMasterSource(&source);
@@ -219,7 +214,7 @@ void BM_IndexCheckAtOpen(benchmark::State& state)
     }
     const QString path = QDir(dir).filePath(QStringLiteral("CZESTOTL.DBF"));
     for (auto _ : state) {
-        const auto file = data::DbfFile::open(path);
+        const auto file = data::DbfFile::open(path, data::FileSystem::standard());
         data::CheckedIndex* index = file->checkedIndex();
         if (!index->readsFile(file->fieldIndex(QStringLiteral("C_OZN"))))
             state.SkipWithError("the index disagrees with the records");
@@ -228,8 +223,8 @@ void BM_IndexCheckAtOpen(benchmark::State& state)
 
 void BM_BareScan(benchmark::State& state)
 {
-    enter();
-    const auto file = data::DbfFile::open(QDir::current().filePath(QStringLiteral("CZESTOTL.DBF")));
+    data::Station& at = enter();
+    const auto file = data::DbfFile::open(at.filePath(QStringLiteral("CZESTOTL.DBF")), at.sharedFileSystem());
     for (auto _ : state) {
         data::DbfFile::Scanner scan(*file);
         quint32 live = 0;

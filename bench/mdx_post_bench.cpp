@@ -46,9 +46,9 @@ public:
     explicit Table(int rows)
     {
         path = dir.filePath(QStringLiteral("CZESTOTL.DBF"));
-        data::DbfFile::create(path, frequencyFields());
+        data::DbfFile::create(path, frequencyFields(), *data::FileSystem::standard());
         {
-            auto file = data::DbfFile::open(path);
+            auto file = data::DbfFile::open(path, data::FileSystem::standard());
             std::vector<QByteArray> records;
             for (int i = 0; i < rows; ++i) {
                 QByteArray r = file->blankRecord();
@@ -62,8 +62,7 @@ public:
                 records.push_back(r);
             }
             file->appendRecords(records);
-            data::MdxIndex::create(dir.filePath(QStringLiteral("CZESTOTL.MDX")), file->fields(),
-                                   {QStringLiteral("C_OZN")}, records, file->languageDriver());
+            data::MdxIndex::create(dir.filePath(QStringLiteral("CZESTOTL.MDX")), file->fields(), {QStringLiteral("C_OZN")}, records, *data::FileSystem::standard(), file->languageDriver());
         }
         QFile f(path);
         if (!f.open(QIODevice::ReadWrite) || !f.seek(28) || f.write("\x01", 1) != 1)
@@ -83,7 +82,7 @@ quint32 nextRecno(quint32 previous, quint32 count)
 void BM_PostKeyChange(benchmark::State& state)
 {
     Table table(int(state.range(0)));
-    auto file = data::DbfFile::open(table.path);
+    auto file = data::DbfFile::open(table.path, data::FileSystem::standard());
     file->productionIndex();
     const quint32 count = file->recordCount();
     QByteArray record;
@@ -101,7 +100,7 @@ void BM_PostKeyChange(benchmark::State& state)
 void BM_IndexKeyChange(benchmark::State& state)
 {
     Table table(int(state.range(0)));
-    auto file = data::DbfFile::open(table.path);
+    auto file = data::DbfFile::open(table.path, data::FileSystem::standard());
     data::MdxIndex* index = file->productionIndex();
     const quint32 count = file->recordCount();
     std::vector<QByteArray> records(count);
@@ -120,7 +119,7 @@ void BM_IndexKeyChange(benchmark::State& state)
 void BM_PostOtherChange(benchmark::State& state)
 {
     Table table(int(state.range(0)));
-    auto file = data::DbfFile::open(table.path);
+    auto file = data::DbfFile::open(table.path, data::FileSystem::standard());
     file->productionIndex();
     const quint32 count = file->recordCount();
     QByteArray record;
@@ -137,10 +136,10 @@ void BM_PostOtherChange(benchmark::State& state)
 void BM_OpenAndRepair(benchmark::State& state)
 {
     Table table(int(state.range(0)));
-    auto file = data::DbfFile::open(table.path);
+    auto file = data::DbfFile::open(table.path, data::FileSystem::standard());
     for (auto _ : state) {
         auto index =
-            data::MdxIndex::open(QFileInfo(table.path).dir().filePath(QStringLiteral("CZESTOTL.MDX")), file->fields());
+            data::MdxIndex::open(QFileInfo(table.path).dir().filePath(QStringLiteral("CZESTOTL.MDX")), file->fields(), data::FileSystem::standard());
         data::DbfFile::Scanner scan(*file);
         benchmark::DoNotOptimize(index->repair([&scan] { return scan.next(); }));
     }

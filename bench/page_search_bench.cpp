@@ -5,6 +5,7 @@
 // bytes. Beside them, the bare reading of the same pages. CPU time is
 // reported: the machine is shared.
 
+#include "data/Station.h"
 #include "texts/DescriptionsWindow.h"
 #include "texts/FindBar.h"
 #include "files/PageFile.h"
@@ -71,14 +72,10 @@ private:
     QTemporaryDir dir_;
 };
 
-// The working directory for one benchmark.
-class InFolder {
-public:
-    explicit InFolder(const QString& dir) : previous_(QDir::currentPath()) { QDir::setCurrent(dir); }
-    ~InFolder() { QDir::setCurrent(previous_); }
-
-private:
-    QString previous_;
+// The station folder of one benchmark.
+struct InFolder {
+    explicit InFolder(const QString& dir) : station(dir, data::FileSystem::standard()) {}
+    data::Station station;
 };
 
 QString shippedStation()
@@ -91,9 +88,9 @@ const char* const queries[] = {"zolty", "EOT", "a"};
 // Both viewers' find bars: every page searched and the list filled.
 void BM_FindShipped(benchmark::State& state)
 {
-    const InFolder here(shippedStation());
-    texts::DescriptionsWindow descriptions;
-    texts::TechDataWindow techData;
+    InFolder here(shippedStation());
+    texts::DescriptionsWindow descriptions(here.station);
+    texts::TechDataWindow techData(here.station);
     const QString query = QString::fromLatin1(queries[state.range(0)]);
     texts::FindBar* bars[] = {descriptions.findChild<texts::FindBar*>(), techData.findChild<texts::FindBar*>()};
     for (texts::FindBar* bar : bars)
@@ -111,11 +108,11 @@ void BM_FindShipped(benchmark::State& state)
 
 void BM_ReadShipped(benchmark::State& state)
 {
-    const InFolder here(shippedStation());
+    InFolder here(shippedStation());
     const auto pages = allPages();
     for (auto _ : state) {
         for (const auto& page : pages)
-            files::PageFile::load(page.fileName,
+            files::PageFile::load(here.station, page.fileName,
                                   [](const QStringList& lines) { benchmark::DoNotOptimize(lines.size()); });
     }
 }
@@ -123,12 +120,16 @@ void BM_ReadShipped(benchmark::State& state)
 void BM_SearchLarge(benchmark::State& state)
 {
     const LargeStation station(state.range(0) * 1024);
-    const InFolder here(station.path());
+    InFolder here(station.path());
     const auto pages = allPages();
     const texts::TextMatch match(QStringLiteral("zolty"));
     qsizetype hits = 0;
     for (auto _ : state)
-        hits = texts::PageSearch::search(match, pages, texts::FindBar::listLimit).hits;
+        hits = texts::PageSearch::search(match, pages, texts::FindBar::listLimit,
+                                        [&here](const QString& name, const files::PageFile::LinesSink& sink) {
+                                            files::PageFile::load(here.station, name, sink);
+                                        })
+                   .hits;
     state.SetBytesProcessed(state.iterations() * state.range(0) * 1024 * qsizetype(pages.size()));
     state.SetComplexityN(state.range(0));
     state.SetLabel(QStringLiteral("%1 hits").arg(hits).toStdString());
@@ -137,11 +138,11 @@ void BM_SearchLarge(benchmark::State& state)
 void BM_ReadLarge(benchmark::State& state)
 {
     const LargeStation station(state.range(0) * 1024);
-    const InFolder here(station.path());
+    InFolder here(station.path());
     const auto pages = allPages();
     for (auto _ : state) {
         for (const auto& page : pages)
-            files::PageFile::load(page.fileName,
+            files::PageFile::load(here.station, page.fileName,
                                   [](const QStringList& lines) { benchmark::DoNotOptimize(lines.size()); });
     }
     state.SetBytesProcessed(state.iterations() * state.range(0) * 1024 * qsizetype(pages.size()));
@@ -151,9 +152,9 @@ void BM_ReadLarge(benchmark::State& state)
 void BM_FindLarge(benchmark::State& state)
 {
     const LargeStation station(1024 * 1024);
-    const InFolder here(station.path());
-    texts::DescriptionsWindow descriptions;
-    texts::TechDataWindow techData;
+    InFolder here(station.path());
+    texts::DescriptionsWindow descriptions(here.station);
+    texts::TechDataWindow techData(here.station);
     texts::FindBar* bars[] = {descriptions.findChild<texts::FindBar*>(), techData.findChild<texts::FindBar*>()};
     for (texts::FindBar* bar : bars)
         bar->findChild<QLineEdit*>(QStringLiteral("findEdit"))->setText(QString::fromLatin1(queries[state.range(0)]));

@@ -7,6 +7,7 @@
 // CPU time is reported: the machine is shared.
 
 #include "bench/BenchTables.h"
+#include "data/Station.h"
 #include "data/DataSource.h"
 #include "data/DbfFile.h"
 #include "data/MdxIndex.h"
@@ -56,14 +57,14 @@ void makeIndexedFrequencies(const QString& plain, const QString& table)
     f.seek(28);
     f.write("\x01", 1);
     f.close();
-    const auto file = data::DbfFile::open(plain);
+    const auto file = data::DbfFile::open(plain, data::FileSystem::standard());
     std::vector<QByteArray> records;
     data::DbfFile::Scanner scan(*file);
     while (const char* r = scan.next())
         records.emplace_back(r, file->recordLength());
     const QString mdx = QFileInfo(table).dir().filePath(QStringLiteral("CZESTOTL.MDX"));
     QFile::remove(mdx);
-    data::MdxIndex::create(mdx, file->fields(), {QStringLiteral("C_OZN")}, records, file->languageDriver());
+    data::MdxIndex::create(mdx, file->fields(), {QStringLiteral("C_OZN")}, records, *data::FileSystem::standard(), file->languageDriver());
 }
 
 // A working directory holding MER.DBF, CZESTOTL.DBF with CZESTOTL.MDX and
@@ -82,24 +83,20 @@ QString stationDir(const Station& s)
     link(sections, "ODCINKI.DBF");
     link(modules, "MER.DBF");
     const QString table = dir.filePath(QStringLiteral("CZESTOTL.DBF"));
-    if (!QFile::exists(table) || data::DbfFile::open(table)->recordCount() != quint32(s.frequencies))
+    if (!QFile::exists(table) || data::DbfFile::open(table, data::FileSystem::standard())->recordCount() != quint32(s.frequencies))
         makeIndexedFrequencies(frequencies, table);
     return dir.path();
 }
 
-// The working directory for the station; each benchmark runs inside it.
-void enter(const Station& s)
+// The station each benchmark runs on.
+data::Station& enter(const Station& s)
 {
-    static QString current;
-    const QString dir = stationDir(s);
-    if (current != dir)
-        QDir::setCurrent(dir);
-    current = dir;
+    return BenchTables::station(stationDir(s));
 }
 
-std::unique_ptr<data::Query> merQuery()
+std::unique_ptr<data::Query> merQuery(data::Station& at)
 {
-    auto q = std::make_unique<data::Query>();
+    auto q = std::make_unique<data::Query>(at);
     q->setSql(kMerLookUp);
     q->addField(QStringLiteral("SOT"), FieldKind::SmallInt);
     q->addField(QStringLiteral("R"), FieldKind::Text, 1);
@@ -107,17 +104,17 @@ std::unique_ptr<data::Query> merQuery()
     return q;
 }
 
-std::unique_ptr<data::Query> frequencyQuery(const QStringList& sql)
+std::unique_ptr<data::Query> frequencyQuery(data::Station& at, const QStringList& sql)
 {
-    auto q = std::make_unique<data::Query>();
+    auto q = std::make_unique<data::Query>(at);
     q->setSql(sql);
     BenchTables::addFrequencyFields(*q);
     return q;
 }
 
-std::unique_ptr<data::Query> reviewQuery()
+std::unique_ptr<data::Query> reviewQuery(data::Station& at)
 {
-    auto q = std::make_unique<data::Query>();
+    auto q = std::make_unique<data::Query>(at);
     q->setSql(kSectionReview);
     for (const char* name : {"ODCINEK", "SOT", "DLUGOSC", "OD_GR1", "OD_GR2", "OD_GR3", "OD_GR4"})
         q->addField(QString::fromLatin1(name), FieldKind::Text, 10);
@@ -131,9 +128,9 @@ std::unique_ptr<data::Query> reviewQuery()
     return q;
 }
 
-std::unique_ptr<data::Table> reviewFrequencies(data::DataSource* master)
+std::unique_ptr<data::Table> reviewFrequencies(data::Station& at, data::DataSource* master)
 {
-    auto t = std::make_unique<data::Table>();
+    auto t = std::make_unique<data::Table>(at);
     t->setTableName(QStringLiteral("CZESTOTL.DBF"));
     t->setIndexFieldNames(QStringLiteral("C_OZN"));
     t->setMasterSource(master);
@@ -151,11 +148,13 @@ struct WindowTables {
     data::Table programmerFrequencies;
     data::Table programmerModules;
     data::Table reviewSections;
-    std::unique_ptr<data::Query> reviewQuery_ = reviewQuery();
+    std::unique_ptr<data::Query> reviewQuery_;
     data::DataSource reviewSource;
     std::unique_ptr<data::Table> reviewFrequencies_;
 
-    WindowTables()
+    explicit WindowTables(data::Station& at)
+        : sectionEntry(at), programmerFrequencies(at), programmerModules(at), reviewSections(at),
+          reviewQuery_(reviewQuery(at))
     {
         sectionEntry.setTableName(QStringLiteral("odcinki.dbf"));
         sectionEntry.setReadOnly(true);
@@ -167,7 +166,7 @@ struct WindowTables {
         reviewSections.setTableName(QStringLiteral("ODCINKI.DBF"));
         reviewSections.addField(QStringLiteral("ODCINEK"), FieldKind::Text, 10);
         reviewSource.setDataSet(reviewQuery_.get());
-        reviewFrequencies_ = reviewFrequencies(&reviewSource);
+        reviewFrequencies_ = reviewFrequencies(at, &reviewSource);
         for (data::Table* t :
              {&sectionEntry, &programmerFrequencies, &programmerModules, &reviewSections, reviewFrequencies_.get()})
             t->open();
@@ -209,9 +208,9 @@ int runReview(data::Query& q, const QString& section)
 
 void BM_MerLookUp(benchmark::State& state, const Station* s)
 {
-    enter(*s);
-    const WindowTables windows;
-    auto q = merQuery();
+    data::Station& at = enter(*s);
+    const WindowTables windows(at);
+    auto q = merQuery(at);
     for (auto _ : state)
         benchmark::DoNotOptimize(runMer(*q));
     state.counters["rows"] = q->rowCount();
@@ -219,9 +218,9 @@ void BM_MerLookUp(benchmark::State& state, const Station* s)
 
 void BM_FrequencyLookUp(benchmark::State& state, const Station* s, const QStringList* sql)
 {
-    enter(*s);
-    const WindowTables windows;
-    auto q = frequencyQuery(*sql);
+    data::Station& at = enter(*s);
+    const WindowTables windows(at);
+    auto q = frequencyQuery(at, *sql);
     for (auto _ : state)
         benchmark::DoNotOptimize(runFrequency(*q));
     state.counters["rows"] = q->rowCount();
@@ -229,9 +228,9 @@ void BM_FrequencyLookUp(benchmark::State& state, const Station* s, const QString
 
 void BM_SectionReview(benchmark::State& state, const Station* s)
 {
-    enter(*s);
-    const WindowTables windows;
-    auto q = reviewQuery();
+    data::Station& at = enter(*s);
+    const WindowTables windows(at);
+    auto q = reviewQuery(at);
     const QString section = QString::fromLatin1(s->section);
     for (auto _ : state)
         benchmark::DoNotOptimize(runReview(*q, section));
@@ -242,12 +241,12 @@ void BM_SectionReview(benchmark::State& state, const Station* s)
 // table follows to the section's code; two sections of other codes in turn.
 void BM_DetailMove(benchmark::State& state, const Station* s)
 {
-    enter(*s);
-    const WindowTables windows;
-    auto q = reviewQuery();
+    data::Station& at = enter(*s);
+    const WindowTables windows(at);
+    auto q = reviewQuery(at);
     data::DataSource source;
     source.setDataSet(q.get());
-    auto detail = reviewFrequencies(&source);
+    auto detail = reviewFrequencies(at, &source);
     detail->open();
     const QString sections[] = {QString::fromLatin1(s->section), QStringLiteral("Iz21")};
     int n = 0;
@@ -281,9 +280,9 @@ void declareFields(data::Table& t, const QString& file)
 // file during start-up; cold: the file is read afresh.
 void BM_TableOpen(benchmark::State& state, const Station* s, const char* file, bool warm)
 {
-    enter(*s);
-    const std::unique_ptr<WindowTables> windows = warm ? std::make_unique<WindowTables>() : nullptr;
-    data::Table t;
+    data::Station& at = enter(*s);
+    const std::unique_ptr<WindowTables> windows = warm ? std::make_unique<WindowTables>(at) : nullptr;
+    data::Table t(at);
     t.setTableName(QString::fromLatin1(file));
     declareFields(t, t.tableName());
     for (auto _ : state) {
@@ -295,12 +294,12 @@ void BM_TableOpen(benchmark::State& state, const Station* s, const char* file, b
 
 void BM_DetailTableOpen(benchmark::State& state, const Station* s)
 {
-    enter(*s);
-    const WindowTables windows;
+    data::Station& at = enter(*s);
+    const WindowTables windows(at);
     data::DataSource source;
-    auto master = reviewQuery();
+    auto master = reviewQuery(at);
     source.setDataSet(master.get());
-    auto detail = reviewFrequencies(&source);
+    auto detail = reviewFrequencies(at, &source);
     for (auto _ : state) {
         detail->open();
         benchmark::DoNotOptimize(detail->fieldByName(QStringLiteral("NR"))->asInteger());
@@ -311,8 +310,8 @@ void BM_DetailTableOpen(benchmark::State& state, const Station* s)
 // Every value of every record, the way the module reads them.
 void BM_FullScan(benchmark::State& state, const Station* s, const char* file)
 {
-    enter(*s);
-    const auto table = data::DbfFile::open(QDir::current().filePath(QString::fromLatin1(file)));
+    data::Station& at = enter(*s);
+    const auto table = data::DbfFile::open(at.filePath(QString::fromLatin1(file)), at.sharedFileSystem());
     const std::vector<data::DbfField>& fields = table->fields();
     char16_t text[data::DbfFile::kMaxWidth];
     double number = 0;

@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString path = fuzz::writeInput("FUZZ.DBF", data, size);
     try {
-        const std::shared_ptr<DbfFile> file = DbfFile::open(path);
+        const std::shared_ptr<DbfFile> file = DbfFile::open(path, data::FileSystem::standard());
         const quint32 count = file->recordCount();
         DbfFile::Scanner scan(*file);
         while (const char* record = scan.next()) {

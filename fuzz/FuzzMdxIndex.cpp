@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::vector<data::DbfField> fields = frequencyFields();
     const QString path = fuzz::writeInput("FUZZ.MDX", data, size);
     try {
-        const std::unique_ptr<data::MdxIndex> index = data::MdxIndex::open(path, fields);
+        const std::unique_ptr<data::MdxIndex> index = data::MdxIndex::open(path, fields, data::FileSystem::standard());
         for (size_t t = 0; t < index->tags().size(); ++t) {
             index->walk(int(t));
             index->find(int(t), QVariant(15));

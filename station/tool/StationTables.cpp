@@ -74,10 +74,10 @@ void StationTables::writeTable(const QString& path, const QString& layout, const
         options.rows.push_back(values);
     }
     QFile::remove(path);
-    data::DbfFile::create(path, fields, options);
+    data::DbfFile::create(path, fields, *data::FileSystem::standard(), options);
     if (indexed.isEmpty())
         return;
-    const std::shared_ptr<data::DbfFile> file = data::DbfFile::open(path);
+    const std::shared_ptr<data::DbfFile> file = data::DbfFile::open(path, data::FileSystem::standard());
     std::vector<QByteArray> records;
     data::DbfFile::Scanner scan(*file);
     while (const char* record = scan.next())
@@ -85,7 +85,7 @@ void StationTables::writeTable(const QString& path, const QString& layout, const
     const QFileInfo table(path);
     const QString mdx = table.dir().filePath(table.completeBaseName() + QStringLiteral(".MDX"));
     QFile::remove(mdx);
-    data::MdxIndex::create(mdx, file->fields(), indexed, records, file->languageDriver(), made);
+    data::MdxIndex::create(mdx, file->fields(), indexed, records, *data::FileSystem::standard(), file->languageDriver(), made);
 }
 
 QStringList StationTables::write(const QString& sourceDir, const QString& outDir, QDate made)

@@ -56,7 +56,7 @@ protected:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         testing_support::writeStation(dir.path());
         dir.write(QStringLiteral("Spis.Txt"), "spis\r\n");
-        shell = std::make_unique<app::Shell>();
+        shell = std::make_unique<app::Shell>(dir.path());
         shell->start();
     }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }

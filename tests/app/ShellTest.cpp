@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         testing_support::writeStation(dir.path());
-        shell = std::make_unique<app::Shell>();
+        shell = std::make_unique<app::Shell>(dir.path());
         shell->start();
         QApplication::processEvents();
     }

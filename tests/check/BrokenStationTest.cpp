@@ -37,7 +37,7 @@ const Finding shippedWarning = Finding::warning(
 
 std::vector<Finding> faultFindings(const QString& dir)
 {
-    std::vector<Finding> found = check::StationCheck::run(dir);
+    std::vector<Finding> found = check_test::checkFolder(dir);
     std::erase(found, shippedWarning);
     return found;
 }
@@ -409,7 +409,7 @@ TEST(ShippedStation, NumberOfAsterisksIsAWarningNamingFieldRecordAndFile)
     const qint64 record = rec(station, ODCINKI, "ODCINEK", QStringLiteral("ITA"));
     qint64 offset = 0;
     {
-        const auto file = data::DbfFile::open(station.path(ODCINKI));
+        const auto file = data::DbfFile::open(station.path(ODCINKI), testing_support::platformFiles());
         const data::DbfField& czest = file->fields()[size_t(file->fieldIndex(QStringLiteral("CZEST")))];
         offset = file->headerLength() + (record - 1) * file->recordLength() + czest.offset;
     }
@@ -429,7 +429,7 @@ TEST(ShippedStation, HasNoErrorOnlyTheNoteOnFamily1)
 {
     testing_support::TempDir dir;
     const StationFolder station(dir.path());
-    EXPECT_EQ(check::StationCheck::run(dir.path()), std::vector<Finding>{shippedWarning});
+    EXPECT_EQ(check_test::checkFolder(dir.path()), std::vector<Finding>{shippedWarning});
 }
 
 // Faults in every kind of file at once: the report goes file by file, the
@@ -451,7 +451,7 @@ TEST(ShippedStation, FindingsComeInTheOrderOfTheirFilesAndRecords)
     setSection(station, "ITA", "IL_ODB", 0);
     setSection(station, "IT6", "ODCINEK", QStringLiteral("IT6a")); // its markers and neighbours lose it
 
-    const std::vector<Finding> found = check::StationCheck::run(dir.path());
+    const std::vector<Finding> found = check_test::checkFolder(dir.path());
     QStringList files;
     for (const Finding& f : found) {
         if (files.isEmpty() || files.last() != f.file)
@@ -548,7 +548,7 @@ TEST(ShippedStation, ReadOnlyFolderGivesTheSameReport)
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     {
         const texts_testing::WithoutFileOverride asAUser;
-        EXPECT_EQ(check::StationCheck::run(dir.path()), std::vector<Finding>{shippedWarning});
+        EXPECT_EQ(check_test::checkFolder(dir.path()), std::vector<Finding>{shippedWarning});
     }
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -143,17 +143,15 @@ TEST_F(CheckProgram, HistoryIsPrintedNewestFirst)
                           QString::fromUtf8(after)};
     };
     // The second workstation's clock is behind: the order of the table tells.
-    history::ChangeHistory::append(dir.path(), {row("2025-03-01T10:00:00+01:00", "CZEST", "15", "18")});
-    history::ChangeHistory::append(
-        dir.path(),
-        {row("2025-03-01T09:59:00+01:00", "UWAGI", "", "Łódź"), row("2025-03-01T09:59:00+01:00", "IL_ODB", "1", "2")});
+    history::ChangeHistory::append(testing_support::platformFiles(), dir.path(), {row("2025-03-01T10:00:00+01:00", "CZEST", "15", "18")});
+    history::ChangeHistory::append(testing_support::platformFiles(), dir.path(), {row("2025-03-01T09:59:00+01:00", "UWAGI", "", "Łódź"), row("2025-03-01T09:59:00+01:00", "IL_ODB", "1", "2")});
     // A record added and one deleted are one row each, named by their key.
     HistoryRow added = row("2025-03-01T10:01:00+01:00", "(dodano)", "", "ODCINEK „ITR”");
     added.record = 33;
     HistoryRow deleted = row("2025-03-01T10:02:00+01:00", "(usunięto)", "SOT „21”, R „N”, EOT „3-7”", "");
     deleted.table = QStringLiteral("MER.DBF");
-    history::ChangeHistory::append(dir.path(), {added});
-    history::ChangeHistory::append(dir.path(), {deleted});
+    history::ChangeHistory::append(testing_support::platformFiles(), dir.path(), {added});
+    history::ChangeHistory::append(testing_support::platformFiles(), dir.path(), {deleted});
     const Outcome r = runCheck({QStringLiteral("--history"), dir.path()});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out,

@@ -44,7 +44,7 @@ struct OwnPlanTables {
 
 std::vector<Finding> planFindings(const QString& dir)
 {
-    std::vector<Finding> found = check::StationCheck::run(dir);
+    std::vector<Finding> found = check_test::checkFolder(dir);
     std::erase_if(found, [](const Finding& f) { return f.file == QStringLiteral("MER.DBF"); });
     return found;
 }

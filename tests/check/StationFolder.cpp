@@ -1,7 +1,10 @@
 #include "tests/check/StationFolder.h"
 
+#include "check/StationCheck.h"
 #include "data/DbfFile.h"
 #include "data/FileLookup.h"
+#include "data/Station.h"
+#include "tests/support/TempDir.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,7 +19,7 @@ namespace {
 
 std::shared_ptr<data::DbfFile> table(const QString& dir, const QString& name)
 {
-    return data::DbfFile::open(data::resolveFileName(name, dir));
+    return data::DbfFile::open(data::resolveFileName(name, dir), testing_support::platformFiles());
 }
 
 int fieldOf(const data::DbfFile& file, const QString& name)
@@ -118,7 +121,7 @@ void StationFolder::relayout(const QString& name, const QString& layout) const
             values << row.value(f.name);
         options.rows.push_back(values);
     }
-    data::DbfFile::create(at, fields, options);
+    data::DbfFile::create(at, fields, *testing_support::platformFiles(), options);
 }
 
 void StationFolder::patch(const QString& name, qint64 offset, const QByteArray& bytes) const
@@ -144,6 +147,12 @@ QMap<QString, QString> StationFolder::snapshot() const
                          .arg(QString::number(info.permissions(), 16), QString::fromLatin1(hash)));
     }
     return files;
+}
+
+std::vector<check::Finding> checkFolder(const QString& dir)
+{
+    data::Station station(dir, testing_support::platformFiles());
+    return check::StationCheck::run(station);
 }
 
 } // namespace check_test

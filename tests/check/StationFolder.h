@@ -1,5 +1,7 @@
 #pragma once
 
+#include "check/Finding.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -36,5 +38,10 @@ public:
 private:
     QString dir_;
 };
+
+
+// What obwodnik-check finds in the folder `dir`, over a station of its own
+// as the tool makes one.
+std::vector<check::Finding> checkFolder(const QString& dir);
 
 } // namespace check_test

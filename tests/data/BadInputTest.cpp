@@ -63,7 +63,7 @@ int recordLength(const QByteArray& table)
 void putField(const TempDir& dir, const QString& table, quint32 recno, const QString& field, const QByteArray& text)
 {
     QByteArray bytes = dir.read(table);
-    const std::vector<data::DbfField> fields = data::DbfFile::open(dir.file(table))->fields();
+    const std::vector<data::DbfField> fields = data::DbfFile::open(dir.file(table), testing_support::platformFiles())->fields();
     const auto f = std::find_if(fields.begin(), fields.end(), [&](const data::DbfField& d) { return d.name == field; });
     const int at = (quint8(bytes[8]) | quint8(bytes[9]) << 8) + int(recno) * recordLength(bytes) + f->offset;
     bytes.replace(at, f->width, QByteArray(f->width - text.size(), ' ') + text);
@@ -73,9 +73,9 @@ void putField(const TempDir& dir, const QString& table, quint32 recno, const QSt
 // A number field of the section data-entry table in row `row`: what the
 // grid and the edit box show, then what reading it as a number gives, or
 // the failure's message.
-QString shownThenRead(int row, const QString& field)
+QString shownThenRead(data::Station& station, int row, const QString& field)
 {
-    auto t = sectionEntryTable();
+    auto t = sectionEntryTable(station);
     t->open();
     t->moveToRow(row);
     data::Field* f = t->fieldByName(field);
@@ -97,9 +97,9 @@ void namedPipe(const TempDir& dir, const char* name)
 
 // What opening the section table as the data-entry window does yields: its
 // rows (and the last one's name), or the failure's message.
-QString openSections()
+QString openSections(data::Station& station)
 {
-    auto t = sectionEntryTable();
+    auto t = sectionEntryTable(station);
     t->open();
     t->last();
     return QStringLiteral("%1 rows, last %2")
@@ -108,9 +108,9 @@ QString openSections()
 }
 
 // The review statement for one section: how many rows it gives.
-QString reviewRows(const QString& name)
+QString reviewRows(data::Station& station, const QString& name)
 {
-    auto q = reviewQuery();
+    auto q = reviewQuery(station);
     runReview(*q, name);
     return QStringLiteral("%1 by statement").arg(q->rowCount());
 }
@@ -118,7 +118,7 @@ QString reviewRows(const QString& name)
 struct BadCase {
     const char* label;
     std::function<void(const TempDir&)> make;
-    std::function<QString()> run; // returns what it saw, or throws
+    std::function<QString(data::Station&)> run; // returns what it saw, or throws
     const char* expected;         // the message, or what was seen
 };
 
@@ -147,7 +147,7 @@ TEST_P(BadInput, ClearMessageAndNothingLost)
     const auto before = everyFile(dir);
     QString seen;
     try {
-        seen = c.run();
+        seen = c.run(dir.station());
     } catch (const data::Failure& f) {
         seen = f.message();
     }
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"missing_file", [](const TempDir&) {}, openSections, "Table does not exist.\nFile: odcinki.dbf"},
         BadCase{"missing_file_in_a_statement", [](const TempDir& d) { testing_support::writeCzestotl(d.path(), {}); },
-                [] { return reviewRows(QStringLiteral("Iz1")); }, "Table does not exist.\nFile: ODCINKI.DBF"},
+                [](data::Station& station) { return reviewRows(station, QStringLiteral("Iz1")); }, "Table does not exist.\nFile: ODCINKI.DBF"},
         BadCase{"not_a_dbase_table",
                 [](const TempDir& d) { d.write(QStringLiteral("ODCINKI.DBF"), "ODCINEK;SOT;CZEST\nIz1;21;21\n"); },
                 openSections, "Not a dBase table (first byte 0x4F).\nFile: ODCINKI.DBF"},
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                     writeSections(d);
                     d.write(QStringLiteral("ODCINKI.DBF"), "ODCINEK;SOT;CZEST\nIz1;21;21\n");
                 },
-                [] { return reviewRows(QStringLiteral("Iz1")); },
+                [](data::Station& station) { return reviewRows(station, QStringLiteral("Iz1")); },
                 "Not a dBase table (first byte 0x4F).\nFile: ODCINKI.DBF"},
         BadCase{"empty_file", [](const TempDir& d) { d.write(QStringLiteral("ODCINKI.DBF"), {}); }, openSections,
                 "Not a dBase table: the file is empty.\nFile: ODCINKI.DBF"},
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                     writeSections(d);
                     writeSectionBytes(d, sectionBytes(d).chopped(recordLength(sectionBytes(d)) + 1));
                 },
-                [] { return reviewRows(QStringLiteral("Iz1")); },
+                [](data::Station& station) { return reviewRows(station, QStringLiteral("Iz1")); },
                 "The table file is cut short: the header gives 4 records, the file holds 3.\nFile: ODCINKI.DBF"},
         BadCase{"shipped_section_table_cut_by_100_bytes",
                 [](const TempDir& d) { writeSectionBytes(d, shipped(QStringLiteral("ODCINKI.DBF")).chopped(100)); },
@@ -224,8 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
                     d.write(QStringLiteral("CZESTOTL.DBF"),
                             shipped(QStringLiteral("CZESTOTL.DBF")).chopped(36 - 10 + 1));
                 },
-                [] {
-                    auto t = programmerFrequencies();
+                [](data::Station& station) {
+                    auto t = programmerFrequencies(station);
                     t->open();
                     return QStringLiteral("%1 rows").arg(t->rowCount());
                 },
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                     dbf_test::putLe32(b, 4, 2);
                     writeSectionBytes(d, b);
                 },
-                [] { return openSections() + QStringLiteral("; ") + reviewRows(QStringLiteral("Iz3")); },
+                [](data::Station& station) { return openSections(station) + QStringLiteral("; ") + reviewRows(station, QStringLiteral("Iz3")); },
                 "2 rows, last Iz2; 0 by statement"},
         BadCase{"field_missing",
                 [](const TempDir& d) {
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   QString::fromLatin1(testing_support::odcinkiLayout)
                                       .replace(QStringLiteral("ODCINEK C 10"), QStringLiteral("ODCINEK C 12")));
                 },
-                [] { return reviewRows(QStringLiteral("Iz1")); }, "Field 'ODCINEK' is not of the expected type"},
+                [](data::Station& station) { return reviewRows(station, QStringLiteral("Iz1")); }, "Field 'ODCINEK' is not of the expected type"},
         BadCase{"field_of_another_kind_with_a_label",
                 [](const TempDir& d) {
                     testing_support::writeTable(
@@ -268,8 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
                         QStringLiteral("EOT C 3; SOT N 2; NR N 2; C_OZN C 2; CZESTOTL N 6; KOLOR C 20"),
                         {{QStringLiteral("3-7"), 21, 3, QStringLiteral("21"), 2170}});
                 },
-                [] {
-                    programmerFrequencies()->open();
+                [](data::Station& station) {
+                    programmerFrequencies(station)->open();
                     return QString();
                 },
                 "Field 'Symb' is not of the expected type"},
@@ -280,11 +280,11 @@ INSTANTIATE_TEST_SUITE_P(
                     writeSections(d);
                     QFile::remove(d.file(QStringLiteral("CZESTOTL.MDX")));
                 },
-                [] {
+                [](data::Station& station) {
                     data::DataSource master;
-                    auto detail = reviewFrequencies(&master);
+                    auto detail = reviewFrequencies(station, &master);
                     detail->open();
-                    auto programmer = programmerFrequencies();
+                    auto programmer = programmerFrequencies(station);
                     programmer->open();
                     programmer->edit();
                     programmer->fieldByName(QStringLiteral("NR"))->setAsString(QStringLiteral("4"));
@@ -296,8 +296,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"table_a_named_pipe", [](const TempDir& d) { namedPipe(d, "ODCINKI.DBF"); }, openSections,
                 "Cannot open the table: it is a named pipe, not a file.\nFile: ODCINKI.DBF"},
         BadCase{"table_a_named_pipe_in_a_look_up", [](const TempDir& d) { namedPipe(d, "MER.DBF"); },
-                [] {
-                    auto q = finderMerQuery();
+                [](data::Station& station) {
+                    auto q = finderMerQuery(station);
                     runMer(*q, 21, QStringLiteral("N"), QStringLiteral("3-7"));
                     return QString();
                 },
@@ -309,11 +309,11 @@ INSTANTIATE_TEST_SUITE_P(
                     writeSections(d);
                     namedPipe(d, "CZESTOTL.MDX");
                 },
-                [] {
+                [](data::Station& station) {
                     data::DataSource master;
-                    auto detail = reviewFrequencies(&master);
+                    auto detail = reviewFrequencies(station, &master);
                     detail->open();
-                    auto programmer = programmerFrequencies();
+                    auto programmer = programmerFrequencies(station);
                     programmer->open();
                     programmer->edit();
                     programmer->fieldByName(QStringLiteral("NR"))->setAsString(QStringLiteral("4"));
@@ -327,9 +327,9 @@ INSTANTIATE_TEST_SUITE_P(
                                                 QString::fromLatin1(testing_support::czestotlLayout),
                                                 {{QStringLiteral("3-7"), 21, 3, 21, 2170}}, {QStringLiteral("NR")});
                 },
-                [] {
+                [](data::Station& station) {
                     data::DataSource master;
-                    reviewFrequencies(&master)->open();
+                    reviewFrequencies(station, &master)->open();
                     return QString();
                 },
                 "Table 'CZESTOTL.DBF' has no index for fields 'C_OZN'"},
@@ -339,8 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                   {section(QStringLiteral("Iz1"), QStringLiteral("21a"), 21, 5)});
                     testing_support::writeCzestotl(d.path(), {{QStringLiteral("3-7"), 21, 3, 21, 2170}});
                 },
-                [] {
-                    auto q = reviewQuery();
+                [](data::Station& station) {
+                    auto q = reviewQuery(station);
                     runReview(*q, QStringLiteral("Iz1"));
                     return QString::number(q->fieldByName(QStringLiteral("SOT"))->asInteger());
                 },
@@ -353,8 +353,8 @@ INSTANTIATE_TEST_SUITE_P(
                             .replace(QStringLiteral("IL_ODB N 2"), QStringLiteral("IL_ODB N 4")),
                         {section(QStringLiteral("Iz1"), QStringLiteral("21"), 21, 5)});
                 },
-                [] {
-                    auto t = sectionEntryTable();
+                [](data::Station& station) {
+                    auto t = sectionEntryTable(station);
                     t->setReadOnly(false);
                     t->open();
                     t->edit();
@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
                     writeSections(d);
                     putField(d, QStringLiteral("ODCINKI.DBF"), 1, QStringLiteral("CZEST"), "1a");
                 },
-                [] { return reviewRows(QStringLiteral("Iz2")); },
+                [](data::Station& station) { return reviewRows(station, QStringLiteral("Iz2")); },
                 "'1a' in field 'CZEST' of record 2 is not a number.\nFile: ODCINKI.DBF"},
         BadCase{"small_integer_beyond_its_range_in_a_statement",
                 [](const TempDir& d) {
@@ -382,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
                     testing_support::writeCzestotl(d.path(), {{QStringLiteral("3-7"), 21, 3, 21, 2170}});
                     putField(d, QStringLiteral("ODCINKI.DBF"), 0, QStringLiteral("IL_ODB"), "9e99");
                 },
-                [] { return reviewRows(QStringLiteral("Iz1")); },
+                [](data::Station& station) { return reviewRows(station, QStringLiteral("Iz1")); },
                 "'9e99' in field 'IL_ODB' of record 1 is outside the range -32768 to 32767 of the field.\nFile: "
                 "ODCINKI.DBF"},
         BadCase{"digits_and_asterisks_of_a_float_in_a_look_up",
@@ -391,8 +391,8 @@ INSTANTIATE_TEST_SUITE_P(
                                               {{21, 11702, QStringLiteral("N"), QStringLiteral("3-7"), QString()}});
                     putField(d, QStringLiteral("MER.DBF"), 0, QStringLiteral("TYP"), "11**02");
                 },
-                [] {
-                    auto q = finderMerQuery();
+                [](data::Station& station) {
+                    auto q = finderMerQuery(station);
                     runMer(*q, 21, QStringLiteral("N"), QStringLiteral("3-7"));
                     return QString::number(q->fieldByName(QStringLiteral("TYP"))->asInteger());
                 },
@@ -405,8 +405,8 @@ INSTANTIATE_TEST_SUITE_P(
                                               {{21, 11702, QStringLiteral("N"), QStringLiteral("3-7"), QString()}});
                     putField(d, QStringLiteral("MER.DBF"), 0, QStringLiteral("TYP"), "******");
                 },
-                [] {
-                    auto q = finderMerQuery();
+                [](data::Station& station) {
+                    auto q = finderMerQuery(station);
                     runMer(*q, 21, QStringLiteral("N"), QStringLiteral("3-7"));
                     data::Field* typ = q->fieldByName(QStringLiteral("TYP"));
                     return QStringLiteral("%1 %2").arg(typ->isNull()).arg(typ->asInteger());
@@ -417,20 +417,20 @@ INSTANTIATE_TEST_SUITE_P(
                     writeSections(d);
                     putField(d, QStringLiteral("ODCINKI.DBF"), 2, QStringLiteral("CZEST"), "1*");
                 },
-                [] { return shownThenRead(2, QStringLiteral("CZEST")); },
+                [](data::Station& station) { return shownThenRead(station, 2, QStringLiteral("CZEST")); },
                 "1* | 1* | '1*' in field 'CZEST' of record 3 is not a number.\nFile: ODCINKI.DBF"},
         BadCase{"asterisks_in_a_table",
                 [](const TempDir& d) {
                     writeSections(d);
                     putField(d, QStringLiteral("ODCINKI.DBF"), 2, QStringLiteral("CZEST"), "**");
                 },
-                [] { return shownThenRead(2, QStringLiteral("CZEST")); }, " |  | 0"},
+                [](data::Station& station) { return shownThenRead(station, 2, QStringLiteral("CZEST")); }, " |  | 0"},
         BadCase{"blank_number_in_a_table",
                 [](const TempDir& d) {
                     writeSections(d);
                     putField(d, QStringLiteral("ODCINKI.DBF"), 2, QStringLiteral("CZEST"), "");
                 },
-                [] { return shownThenRead(2, QStringLiteral("CZEST")); }, " |  | 0"}),
+                [](data::Station& station) { return shownThenRead(station, 2, QStringLiteral("CZEST")); }, " |  | 0"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
@@ -443,7 +443,7 @@ TEST(TableCutShortWhileOpen, AppendIsRefusedAndNothingIsWritten)
     TempDir dir;
     dir.write(QStringLiteral("CZESTOTL.DBF"), shipped(QStringLiteral("CZESTOTL.DBF")));
     dir.write(QStringLiteral("CZESTOTL.MDX"), shipped(QStringLiteral("CZESTOTL.MDX")));
-    auto t = programmerFrequencies();
+    auto t = programmerFrequencies(dir.station());
     t->open();
     ASSERT_EQ(t->rowCount(), 14);
     ASSERT_TRUE(QFile::resize(dir.file(QStringLiteral("CZESTOTL.DBF")), 225 + 13 * 36 + 10));

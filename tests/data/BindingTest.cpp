@@ -40,13 +40,13 @@ TEST_P(Binding, AtOpen)
     const BindCase& c = GetParam();
     testing_support::writeTable(dir.file(QStringLiteral("T.DBF")), QString::fromLatin1(c.file), {});
     {
-        const auto file = data::DbfFile::open(dir.file(QStringLiteral("T.DBF")));
+        const auto file = data::DbfFile::open(dir.file(QStringLiteral("T.DBF")), testing_support::platformFiles());
         QByteArray record = file->blankRecord();
         file->setValue(record, file->fieldIndex(QStringLiteral("A")), QStringLiteral("x"));
         file->appendRecord(record);
     }
     const QByteArray before = dir.read(QStringLiteral("T.DBF"));
-    data::Table t;
+    data::Table t(dir.station());
     t.setTableName(QStringLiteral("T.DBF"));
     t.addField(QStringLiteral("A"), FieldKind::Text, 1);
     t.addField(QString::fromLatin1(c.name), c.kind, c.size, QString::fromUtf8(c.displayLabel));
@@ -101,7 +101,7 @@ TEST(BindingOrder, FirstDeclaredUnfitFieldIsNamed)
     testing_support::TempDir dir;
     testing_support::writeTable(dir.file(QStringLiteral("CZESTOTL.DBF")),
                                 QStringLiteral("EOT C 3; SOT N 2; NR C 2; C_OZN C 2; CZESTOTL N 6; KOLOR C 20"), {});
-    auto t = dataset_test::programmerFrequencies();
+    auto t = dataset_test::programmerFrequencies(dir.station());
     EXPECT_EQ(failureOf([&] { t->open(); }), QStringLiteral("Field 'NR' is not of the expected type"));
 }
 
@@ -110,7 +110,7 @@ TEST(BindingOrder, FailedOpenLeavesTheDataSetClosedAndReadyToOpenAgain)
     testing_support::TempDir dir;
     testing_support::writeTable(dir.file(QStringLiteral("CZESTOTL.DBF")),
                                 QStringLiteral("EOT C 3; SOT N 2; NR N 2; C_OZN C 2; CZESTOTL N 6; KOLOR C 20"), {});
-    auto t = dataset_test::programmerFrequencies();
+    auto t = dataset_test::programmerFrequencies(dir.station());
     EXPECT_EQ(failureOf([&] { t->open(); }), QStringLiteral("Field 'Symb' is not of the expected type"));
     EXPECT_FALSE(t->isActive());
     EXPECT_EQ(t->fieldByName(QStringLiteral("C_OZN"))->asInteger(), 0);
@@ -133,11 +133,11 @@ TEST(QueryBinding, ResultColumnsAreCheckedAtOpen)
                                 QString::fromLatin1(testing_support::odcinkiLayout)
                                     .replace(QStringLiteral("SOT C 10"), QStringLiteral("SOT N 2")),
                                 {testing_support::section(QStringLiteral("ITA"), QString(), 21, 5)});
-    auto mer = dataset_test::finderMerQuery();
+    auto mer = dataset_test::finderMerQuery(dir.station());
     EXPECT_EQ(failureOf([&] { dataset_test::runMer(*mer, 21, QStringLiteral("N"), QStringLiteral("3-7")); }),
               QStringLiteral("Field 'TYP' not found"));
     EXPECT_FALSE(mer->isActive());
-    auto review = dataset_test::reviewQuery();
+    auto review = dataset_test::reviewQuery(dir.station());
     EXPECT_EQ(failureOf([&] { dataset_test::runReview(*review, QStringLiteral("ITA")); }),
               QStringLiteral("Field 'SOT' is not of the expected type"));
     // A result without rows binds all the same.

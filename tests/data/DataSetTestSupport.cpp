@@ -1,5 +1,6 @@
 #include "tests/data/DataSetTestSupport.h"
 
+#include "data/Station.h"
 #include "data/DataSource.h"
 #include "data/Failure.h"
 
@@ -23,9 +24,9 @@ void frequencyFields(data::DataSet& d)
 
 } // namespace
 
-std::unique_ptr<data::Query> finderMerQuery()
+std::unique_ptr<data::Query> finderMerQuery(data::Station& station)
 {
-    auto q = std::make_unique<data::Query>();
+    auto q = std::make_unique<data::Query>(station);
     q->setObjectName(QStringLiteral("Query1"));
     q->setSql(merLookUp);
     q->addField(QStringLiteral("SOT"), FieldKind::SmallInt);
@@ -34,18 +35,18 @@ std::unique_ptr<data::Query> finderMerQuery()
     return q;
 }
 
-std::unique_ptr<data::Query> finderFrequencyQuery(const QStringList& sql)
+std::unique_ptr<data::Query> finderFrequencyQuery(data::Station& station, const QStringList& sql)
 {
-    auto q = std::make_unique<data::Query>();
+    auto q = std::make_unique<data::Query>(station);
     q->setObjectName(QStringLiteral("Query2"));
     q->setSql(sql);
     frequencyFields(*q);
     return q;
 }
 
-std::unique_ptr<data::Query> reviewQuery()
+std::unique_ptr<data::Query> reviewQuery(data::Station& station)
 {
-    auto q = std::make_unique<data::Query>();
+    auto q = std::make_unique<data::Query>(station);
     q->setObjectName(QStringLiteral("Query1"));
     q->setSql(sectionReview);
     q->addField(QStringLiteral("ODCINEK"), FieldKind::Text, 10);
@@ -67,9 +68,9 @@ std::unique_ptr<data::Query> reviewQuery()
     return q;
 }
 
-std::unique_ptr<data::Table> reviewFrequencies(data::DataSource* master)
+std::unique_ptr<data::Table> reviewFrequencies(data::Station& station, data::DataSource* master)
 {
-    auto t = std::make_unique<data::Table>();
+    auto t = std::make_unique<data::Table>(station);
     t->setObjectName(QStringLiteral("Table2"));
     t->setTableName(QStringLiteral("CZESTOTL.DBF"));
     t->setIndexFieldNames(QStringLiteral("C_OZN"));
@@ -84,9 +85,9 @@ std::unique_ptr<data::Table> reviewFrequencies(data::DataSource* master)
     return t;
 }
 
-std::unique_ptr<data::Table> programmerFrequencies()
+std::unique_ptr<data::Table> programmerFrequencies(data::Station& station)
 {
-    auto t = std::make_unique<data::Table>();
+    auto t = std::make_unique<data::Table>(station);
     t->setObjectName(QStringLiteral("Table1"));
     t->setTableName(QStringLiteral("CZESTOTL.DBF"));
     t->addField(QStringLiteral("EOT"), FieldKind::Text, 3, QString(), 4);
@@ -98,9 +99,9 @@ std::unique_ptr<data::Table> programmerFrequencies()
     return t;
 }
 
-std::unique_ptr<data::Table> sectionEntryTable()
+std::unique_ptr<data::Table> sectionEntryTable(data::Station& station)
 {
-    auto t = std::make_unique<data::Table>();
+    auto t = std::make_unique<data::Table>(station);
     t->setObjectName(QStringLiteral("Table1"));
     t->setTableName(QStringLiteral("odcinki.dbf"));
     t->setReadOnly(true);

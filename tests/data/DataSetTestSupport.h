@@ -10,6 +10,10 @@
 #include <memory>
 
 namespace data {
+class Station;
+}
+
+namespace data {
 class DataSource;
 }
 
@@ -27,13 +31,13 @@ inline const QStringList sectionReview = {
     QStringLiteral("where (odcinki.odcinek =  :od) and (czestotl.C_ozn = odcinki.czest)")};
 
 // Data sets with the fields the windows declare for them.
-std::unique_ptr<data::Query> finderMerQuery();                             // Form1.Query1
-std::unique_ptr<data::Query> finderFrequencyQuery(const QStringList& sql); // Form1.Query2 and Query4
-std::unique_ptr<data::Query> reviewQuery();                                // Przeglad.Query1
+std::unique_ptr<data::Query> finderMerQuery(data::Station& station);                             // Form1.Query1
+std::unique_ptr<data::Query> finderFrequencyQuery(data::Station& station, const QStringList& sql); // Form1.Query2 and Query4
+std::unique_ptr<data::Query> reviewQuery(data::Station& station);                                // Przeglad.Query1
 // Przeglad.Table2: CZESTOTL.DBF by C_OZN, following `master` by CZEST.
-std::unique_ptr<data::Table> reviewFrequencies(data::DataSource* master);
-std::unique_ptr<data::Table> programmerFrequencies(); // Wpis.Table1
-std::unique_ptr<data::Table> sectionEntryTable();     // Odcinki.Table1, read-only
+std::unique_ptr<data::Table> reviewFrequencies(data::Station& station, data::DataSource* master);
+std::unique_ptr<data::Table> programmerFrequencies(data::Station& station); // Wpis.Table1
+std::unique_ptr<data::Table> sectionEntryTable(data::Station& station);     // Odcinki.Table1, read-only
 
 // A look-up as the finder runs it: close, prepare, parameters, open.
 void runMer(data::Query& q, int sot, const QString& role, const QString& family);

@@ -36,7 +36,7 @@ QByteArray with(const std::function<void(QByteArray&)>& damage)
 QString messageOf(const QString& path)
 {
     try {
-        DbfFile::open(path);
+        DbfFile::open(path, testing_support::platformFiles());
     } catch (const data::Failure& f) {
         EXPECT_EQ(f.kind(), QString::fromLatin1(data::Failure::Engine));
         return f.message();
@@ -148,7 +148,7 @@ TEST(DbfBadFile, LongerFileAndAnAppendStoppedInsideItsCountOpen)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(dir.file("ODCINKI.DBF"), c.bytes);
-        auto file = DbfFile::open(dir.file("ODCINKI.DBF"));
+        auto file = DbfFile::open(dir.file("ODCINKI.DBF"), testing_support::platformFiles());
         EXPECT_EQ(file->recordCount(), c.records);
         EXPECT_EQ(readRows(*file).size(), c.records);
     }
@@ -207,7 +207,7 @@ TEST(DbfBadFile, RandomDamageIsRefusedOrReadWithinTheFile)
         const QString path = dir.file(QStringLiteral("T%1.DBF").arg(round));
         writeFile(path, bytes);
         try {
-            auto file = DbfFile::open(path);
+            auto file = DbfFile::open(path, testing_support::platformFiles());
             const auto rows = readRows(*file);
             EXPECT_LE(qint64(rows.size()) * file->recordLength(), bytes.size());
             ++opened;

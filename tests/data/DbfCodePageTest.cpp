@@ -144,7 +144,7 @@ void addIndex(const QString& path)
     std::vector<data::DbfField> fields;
     quint8 driver = 0;
     {
-        auto file = DbfFile::open(path);
+        auto file = DbfFile::open(path, testing_support::platformFiles());
         DbfFile::Scanner scan(*file);
         while (const char* r = scan.next())
             records.emplace_back(r, file->recordLength());
@@ -156,7 +156,7 @@ void addIndex(const QString& path)
     writeFile(path, bytes);
     QString mdx = path;
     mdx.replace(QStringLiteral(".DBF"), QStringLiteral(".MDX"));
-    data::MdxIndex::create(mdx, fields, {QStringLiteral("NAZWA")}, records, driver);
+    data::MdxIndex::create(mdx, fields, {QStringLiteral("NAZWA")}, records, *testing_support::platformFiles(), driver);
 }
 
 QString raisedFailure(const std::function<void()>& action)
@@ -178,7 +178,7 @@ TEST(DbfCodePage, PeersTablesReadHereAndWhatIsWrittenHereReadsBackInThePeers)
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "driver 0x" << std::hex << int(c.driver) << " " << c.codePage);
         const QString path = peerTable(dir, c);
-        auto file = DbfFile::open(path);
+        auto file = DbfFile::open(path, testing_support::platformFiles());
         ASSERT_EQ(file->languageDriver(), c.driver);
         EXPECT_EQ(ourLines(*file), numbered(c.texts)) << "read here";
 
@@ -199,7 +199,7 @@ TEST(DbfCodePage, IndexKeysAndStatementsLookTextsUpByTheRecordsBytes)
         SCOPED_TRACE(testing::Message() << "driver 0x" << std::hex << int(c.driver) << " " << c.codePage);
         const QString path = peerTable(dir, c);
         addIndex(path);
-        auto file = DbfFile::open(path);
+        auto file = DbfFile::open(path, testing_support::platformFiles());
         file->appendRecord(record(*file, {false, {c.written, 4}}));
         // A statement may open the index again: it is asked for after each one.
         const auto index = [&] { return file->productionIndex(); };
@@ -209,7 +209,7 @@ TEST(DbfCodePage, IndexKeysAndStatementsLookTextsUpByTheRecordsBytes)
         for (qsizetype i = 0; i < all.size(); ++i) {
             EXPECT_EQ(index()->find(tag, all[i]), std::vector<quint32>{quint32(i)}) << all[i].toStdString();
 
-            data::Query q;
+            data::Query q(dir.station());
             q.setSql({QStringLiteral("select NR from %1 where NAZWA = :n").arg(tableName(c).chopped(4))});
             q.addField(QStringLiteral("NR"), data::FieldKind::SmallInt);
             q.prepare();
@@ -244,7 +244,7 @@ TEST(DbfCodePage, CharacterTheCodePageLacksIsRefusedAndNothingIsWritten)
         SCOPED_TRACE(testing::Message() << "driver 0x" << std::hex << int(c.driver) << " " << c.codePage);
         const QString path = peerTable(dir, c);
         const QByteArray before = readFile(path);
-        auto file = DbfFile::open(path);
+        auto file = DbfFile::open(path, testing_support::platformFiles());
         QByteArray r;
         ASSERT_TRUE(file->readRecord(0, r));
         const QByteArray unchanged = r;
@@ -262,7 +262,7 @@ TEST(DbfCodePage, EditOfATableRefusesTheTextItsCodePageLacks)
     testing_support::TempDir dir;
     const QString path = peerTable(dir, kCases[2]); // DOS 852
     const QByteArray before = readFile(path);
-    data::Table t;
+    data::Table t(dir.station());
     t.setTableName(QStringLiteral("cp64.dbf"));
     data::Field* name = t.addField(QStringLiteral("NAZWA"), data::FieldKind::Text, 12);
     t.open();
@@ -311,7 +311,7 @@ TEST(DbfCodePage, TableInACodePageThatCannotBeReadIsRefusedAtOpen)
         QByteArray bytes = rawTable(0x03, 1, fields(QStringLiteral("NAZWA C 4")), {" abcd"});
         bytes[29] = char(c.driver);
         writeFile(dir.file("T.DBF"), bytes);
-        EXPECT_EQ(raisedFailure([&] { DbfFile::open(dir.file("T.DBF")); }),
+        EXPECT_EQ(raisedFailure([&] { DbfFile::open(dir.file("T.DBF"), testing_support::platformFiles()); }),
                   QStringLiteral("The table's texts are in %1, which cannot be read.\nFile: T.DBF")
                       .arg(QLatin1String(c.message)));
     }

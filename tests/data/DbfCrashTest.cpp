@@ -115,20 +115,20 @@ TEST(DbfCrash, EveryCutOfAWriteLeavesTheTableAsBeforeOrAsAfter)
         const std::vector<Row> after = op.expected(base);
         writeFile(path, original);
         written = 0;
-        op.run(*DbfFile::open(path));
+        op.run(*DbfFile::open(path, testing_support::platformFiles()));
         const qint64 total = written;
-        ASSERT_EQ(readRows(*DbfFile::open(path)), after);
+        ASSERT_EQ(readRows(*DbfFile::open(path, testing_support::platformFiles())), after);
 
         for (qint64 cut = 0; cut < total; ++cut) {
             SCOPED_TRACE(testing::Message() << "cut after byte " << cut << " of " << total);
             writeFile(path, original);
             {
-                auto file = DbfFile::open(path);
+                auto file = DbfFile::open(path, testing_support::platformFiles());
                 budget = cut;
                 EXPECT_THROW(op.run(*file), data::Failure);
                 budget = -1;
             }
-            const std::vector<Row> rows = readRows(*DbfFile::open(path));
+            const std::vector<Row> rows = readRows(*DbfFile::open(path, testing_support::platformFiles()));
             EXPECT_TRUE(rows == base || rows == after) << "records read: " << rows.size();
         }
     }
@@ -155,7 +155,7 @@ TEST(DbfCrash, EveryCutOfAnIndexRebuildIsRedoneByTheNextCheck)
     writeFile(table, stale);
 
     written = 0;
-    DbfFile::open(table)->productionIndex();
+    DbfFile::open(table, testing_support::platformFiles())->productionIndex();
     const qint64 total = written;
     ASSERT_GT(total, 6 * 1024);
     const mdx_test::MdxTestTable records = mdx_test::MdxTestTable::load(table);
@@ -171,10 +171,10 @@ TEST(DbfCrash, EveryCutOfAnIndexRebuildIsRedoneByTheNextCheck)
         SCOPED_TRACE(testing::Message() << "cut after byte " << cut << " of " << total);
         writeFile(index, staleIndex);
         budget = cut;
-        EXPECT_THROW(DbfFile::open(table)->productionIndex(), data::Failure);
+        EXPECT_THROW(DbfFile::open(table, testing_support::platformFiles())->productionIndex(), data::Failure);
         budget = -1;
-        EXPECT_NO_THROW(data::MdxIndex::open(index, records.fields(), true)) << "the tag table names what to build";
-        const auto file = DbfFile::open(table);
+        EXPECT_NO_THROW(data::MdxIndex::open(index, records.fields(), testing_support::platformFiles(), true)) << "the tag table names what to build";
+        const auto file = DbfFile::open(table, testing_support::platformFiles());
         data::MdxIndex* mended = file->productionIndex();
         ASSERT_NE(mended, nullptr);
         mdx_test::expectTagAgrees(*mended, records, QStringLiteral("C_OZN"));

@@ -33,7 +33,7 @@ std::shared_ptr<DbfFile> indexedTable(const testing_support::TempDir& dir, const
     data::DbfCreateOptions options;
     options.indexedFields = {QStringLiteral("C_OZN")};
     auto file = makeTable(dir.file("CZESTOTL.DBF"), kLayout, {}, options);
-    MdxIndex::create(dir.file("czestotl.mdx"), file->fields(), {QStringLiteral("C_OZN")}, {}, file->languageDriver());
+    MdxIndex::create(dir.file("czestotl.mdx"), file->fields(), {QStringLiteral("C_OZN")}, {}, *testing_support::platformFiles(), file->languageDriver());
     std::vector<QByteArray> records;
     for (const Row& r : rows)
         records.push_back(record(*file, r));
@@ -79,7 +79,7 @@ TEST(DbfIndex, AppendMadeWithoutTheIndexIsMendedOnFirstUse)
         putLe32(bytes, 4, 2);
         writeFile(dir.file("CZESTOTL.DBF"), bytes);
     }
-    auto file = DbfFile::open(dir.file("CZESTOTL.DBF"));
+    auto file = DbfFile::open(dir.file("CZESTOTL.DBF"), testing_support::platformFiles());
     MdxIndex* index = file->productionIndex();
     ASSERT_NE(index, nullptr);
     EXPECT_EQ(index->walk(index->tagForField(QStringLiteral("C_OZN"))), (std::vector<quint32>{1, 0}));
@@ -91,11 +91,11 @@ TEST(DbfIndex, IndexOnlyWhereTheHeaderSaysSo)
     makeTable(dir.file("MER.DBF"), "SOT N 2", {{false, {21}}});
     indexedTable(dir, {frequency(80, 8000)});
     QFile::copy(dir.file("czestotl.mdx"), dir.file("MER.MDX"));
-    EXPECT_EQ(DbfFile::open(dir.file("MER.DBF"))->productionIndex(), nullptr);
+    EXPECT_EQ(DbfFile::open(dir.file("MER.DBF"), testing_support::platformFiles())->productionIndex(), nullptr);
 
     // Flag set, index gone: the table reads, but no write goes past the index.
     QFile::remove(dir.file("czestotl.mdx"));
-    auto file = DbfFile::open(dir.file("CZESTOTL.DBF"));
+    auto file = DbfFile::open(dir.file("CZESTOTL.DBF"), testing_support::platformFiles());
     EXPECT_EQ(readRows(*file).size(), 1u);
     const QByteArray before = readFile(dir.file("CZESTOTL.DBF"));
     const QString missing = failureOf([&] { file->productionIndex(); });
@@ -113,7 +113,7 @@ TEST(DbfIndex, IndexThatCannotBeKeptRefusesEveryWrite)
         ASSERT_TRUE(QFile::copy(QStringLiteral(OBW_FIXTURES_DIR "/mdx/") + QString::fromLatin1(name),
                                 dir.file(QString::fromLatin1(name))));
     QFile::setPermissions(dir.file("EXPR.DBF"), QFile::ReadOwner | QFile::WriteOwner);
-    auto file = DbfFile::open(dir.file("EXPR.DBF"));
+    auto file = DbfFile::open(dir.file("EXPR.DBF"), testing_support::platformFiles());
     ASSERT_NE(file->productionIndex(), nullptr);
     const QString refusal = file->productionIndex()->writeRefusal();
     ASSERT_FALSE(refusal.isEmpty());

@@ -183,7 +183,7 @@ std::vector<Row> parseDbfdump(const QByteArray& dump)
 // read as values or as a control shows them.
 std::vector<Row> ourRows(const QString& path, bool shown = false)
 {
-    auto file = DbfFile::open(path);
+    auto file = DbfFile::open(path, testing_support::platformFiles());
     std::vector<int> columns;
     for (const auto& f : fields(kLayout))
         columns.push_back(file->fieldIndex(f.name));
@@ -209,7 +209,7 @@ void writeThroughEdits(const QString& path)
     auto third = rows[2];
     third.deleted = false;
     makeTable(path, kLayout, {first, rows[1]});
-    auto file = DbfFile::open(path);
+    auto file = DbfFile::open(path, testing_support::platformFiles());
     file->appendRecord(record(*file, third));
     file->appendRecords({record(*file, rows[3])});
     file->writeRecord(0, record(*file, rows[0]));
@@ -284,7 +284,7 @@ TEST(DbfInterop, TablesMadeByPeersOpenWithTheirValues)
         const QString path = dir.file(QStringLiteral("t%1.dbf").arg(n++));
         m.make(dir.file("rows.txt"), path);
         ASSERT_TRUE(QFile::exists(path));
-        EXPECT_EQ(DbfFile::open(path)->version(), m.version);
+        EXPECT_EQ(DbfFile::open(path, testing_support::platformFiles())->version(), m.version);
         EXPECT_EQ(ourRows(path), canonicalRows());
         EXPECT_EQ(ourRows(path, true), canonicalRows()) << "as a control shows them";
     }
@@ -301,7 +301,7 @@ TEST(DbfInterop, ShapelibTableWithMissingNumbersAndPolishTextsReadsAsInDbfread)
     runPeer(QStringLiteral(OBW_SHP_TABLE), {dir.file("rows.txt"), path});
     const QByteArray bytes = readFile(path);
     ASSERT_EQ(quint8(bytes[29]), 0x57);
-    auto file = DbfFile::open(path);
+    auto file = DbfFile::open(path, testing_support::platformFiles());
     ASSERT_EQ(file->fieldIndex(QStringLiteral("SOT")), 1);
     QByteArray second;
     ASSERT_TRUE(file->readRecord(1, second));
@@ -327,7 +327,7 @@ TEST(DbfInterop, DBase7TableEditedHereReadsBackInTDbf)
     const QString path = dir.file("D7.DBF");
     runPeer(tdbf(), {QStringLiteral("make"), dir.file("rows.txt"), path, QStringLiteral("7")});
     {
-        auto file = DbfFile::open(path);
+        auto file = DbfFile::open(path, testing_support::platformFiles());
         ASSERT_EQ(file->version(), 0x04);
         auto third = rows[2];
         third.deleted = false;
@@ -347,7 +347,7 @@ TEST(DbfInterop, CountFollowsAnotherProgramsAppend)
     const QString path = dir.file("MER.DBF");
     const auto rows = canonicalRows();
     makeTable(path, kLayout, {rows[0]});
-    auto file = DbfFile::open(path);
+    auto file = DbfFile::open(path, testing_support::platformFiles());
     ASSERT_EQ(file->recordCount(), 1u);
     writeFile(dir.file("rows.txt"), rowsFile({rows[3]}));
     python("dbf_peer.py", {QStringLiteral("append"), dir.file("rows.txt"), path});

@@ -160,7 +160,7 @@ TEST(DbfRead, NumberThatCannotBeReadFailsNamingTheTextFieldRecordAndFile)
         writeFile(dir.file("T.DBF"),
                   rawTable(0x03, 2, fields(QString::fromLatin1(c.layout)),
                            {' ' + QByteArray(c.raw.size(), ' '), ' ' + c.raw}));
-        auto file = DbfFile::open(dir.file("T.DBF"));
+        auto file = DbfFile::open(dir.file("T.DBF"), testing_support::platformFiles());
         QByteArray r;
         ASSERT_TRUE(file->readRecord(1, r));
         double typed = 0;
@@ -209,7 +209,7 @@ TEST(DbfRead, TableWithPolishTextBlankNumbersAndDeletedRecords)
         {false, {QString(), 0, 0.0}},
     };
     makeTable(dir.file("T.DBF"), "NAZWA C 12; SOT N 2; TYP N 10 1", rows);
-    auto file = DbfFile::open(dir.file("T.DBF"));
+    auto file = DbfFile::open(dir.file("T.DBF"), testing_support::platformFiles());
     EXPECT_EQ(file->recordCount(), 4u);
     EXPECT_EQ(readRows(*file), rows);
     QByteArray r;
@@ -228,7 +228,7 @@ TEST(DbfRead, OpensEveryDBase3And4Version)
         SCOPED_TRACE(int(version));
         const QString path = dir.file(QStringLiteral("V%1.DBF").arg(version));
         writeFile(path, rawTable(version, 1, f, {QByteArray(" Iz101") + "         1" + "22"}));
-        auto file = DbfFile::open(path);
+        auto file = DbfFile::open(path, testing_support::platformFiles());
         EXPECT_EQ(file->version(), version);
         EXPECT_EQ(file->fields()[1].kind, FieldKind::Other);
         EXPECT_EQ(readRows(*file),
@@ -266,7 +266,7 @@ TEST(DbfRead, ReadsDBase7Layout)
     b += char(0x1A);
     testing_support::TempDir dir;
     writeFile(dir.file("D7.DBF"), b);
-    auto file = DbfFile::open(dir.file("D7.DBF"));
+    auto file = DbfFile::open(dir.file("D7.DBF"), testing_support::platformFiles());
     ASSERT_EQ(file->fields().size(), 3u);
     EXPECT_EQ(file->fields()[0].name, QStringLiteral("NAZWA_ODCINKA_DLUGA"));
     EXPECT_EQ(file->fields()[2].kind, FieldKind::Float);
@@ -320,12 +320,12 @@ TEST(DbfRead, CountIsTheHeaderCountAndAFileThatLostRecordsIsRefused)
         writeFile(path, bytes);
         if (c.expected < 0) {
             EXPECT_TRUE(
-                failureOf([&] { DbfFile::open(path); })
+                failureOf([&] { DbfFile::open(path, testing_support::platformFiles()); })
                     .startsWith(
                         QStringLiteral("The table file is cut short: the header gives %1 records").arg(c.stored)));
             continue;
         }
-        auto file = DbfFile::open(path);
+        auto file = DbfFile::open(path, testing_support::platformFiles());
         EXPECT_EQ(file->recordCount(), quint32(c.expected));
         const auto rows = readRows(*file);
         ASSERT_EQ(rows.size(), size_t(c.expected));
@@ -341,10 +341,10 @@ TEST(DbfRead, OneObjectPerFileSharedByEveryOpener)
 {
     testing_support::TempDir dir;
     makeTable(dir.file("ODCINKI.DBF"), "ODCINEK C 10", {{false, {QStringLiteral("Iz101")}}});
-    auto a = DbfFile::open(dir.file("ODCINKI.DBF"));
-    auto b = DbfFile::open(dir.path() + QStringLiteral("/./ODCINKI.DBF"));
+    auto a = DbfFile::open(dir.file("ODCINKI.DBF"), testing_support::platformFiles());
+    auto b = DbfFile::open(dir.path() + QStringLiteral("/./ODCINKI.DBF"), testing_support::platformFiles());
     ASSERT_TRUE(QFile::link(dir.file("ODCINKI.DBF"), dir.file("link.dbf")));
-    auto c = DbfFile::open(dir.file("link.dbf"));
+    auto c = DbfFile::open(dir.file("link.dbf"), testing_support::platformFiles());
     EXPECT_EQ(a.get(), b.get());
     EXPECT_EQ(a.get(), c.get());
     a->appendRecord(record(*a, {false, {QStringLiteral("Iz102")}}));
@@ -352,7 +352,7 @@ TEST(DbfRead, OneObjectPerFileSharedByEveryOpener)
     // A file replaced on disk is a new table, not the object of the old one.
     QFile::remove(dir.file("ODCINKI.DBF"));
     makeTable(dir.file("ODCINKI.DBF"), "NAZWA C 3", {});
-    auto replaced = DbfFile::open(dir.file("ODCINKI.DBF"));
+    auto replaced = DbfFile::open(dir.file("ODCINKI.DBF"), testing_support::platformFiles());
     EXPECT_NE(replaced.get(), a.get());
     EXPECT_EQ(replaced->fields()[0].name, QStringLiteral("NAZWA"));
     EXPECT_EQ(a->fields()[0].name, QStringLiteral("ODCINEK"));
@@ -362,7 +362,7 @@ TEST(DbfRead, CountFollowsAppendsMadeBehindItsBack)
 {
     testing_support::TempDir dir;
     makeTable(dir.file("T.DBF"), "A C 3", {{false, {QStringLiteral("one")}}});
-    auto file = DbfFile::open(dir.file("T.DBF"));
+    auto file = DbfFile::open(dir.file("T.DBF"), testing_support::platformFiles());
     EXPECT_EQ(file->recordCount(), 1u);
     // Another program appends: record, end mark, then the count.
     QByteArray bytes = readFile(dir.file("T.DBF"));
@@ -381,7 +381,7 @@ TEST(DbfRead, RestructuredTableIsRefused)
 {
     testing_support::TempDir dir;
     makeTable(dir.file("T.DBF"), "A C 3", {{false, {QStringLiteral("one")}}});
-    auto file = DbfFile::open(dir.file("T.DBF"));
+    auto file = DbfFile::open(dir.file("T.DBF"), testing_support::platformFiles());
     QByteArray bytes = readFile(dir.file("T.DBF"));
     putLe16(bytes, 10, 9);
     writeFile(dir.file("T.DBF"), bytes);

@@ -1,3 +1,4 @@
+#include "tests/support/TempDir.h"
 #include "tests/data/DbfTestSupport.h"
 
 #include "data/Failure.h"
@@ -74,8 +75,8 @@ QByteArray record(const data::DbfFile& file, const Row& row)
 std::shared_ptr<data::DbfFile> makeTable(const QString& path, const QString& layout, const std::vector<Row>& rows,
                                          const data::DbfCreateOptions& options)
 {
-    data::DbfFile::create(path, fields(layout), options);
-    auto file = data::DbfFile::open(path);
+    data::DbfFile::create(path, fields(layout), *testing_support::platformFiles(), options);
+    auto file = data::DbfFile::open(path, testing_support::platformFiles());
     std::vector<QByteArray> records;
     for (const Row& row : rows)
         records.push_back(record(*file, row));

@@ -40,7 +40,7 @@ TEST(DbfWrite, CreateWritesTheHeaderDBaseWrites)
     testing_support::TempDir dir;
     data::DbfCreateOptions options;
     options.indexedFields = {QStringLiteral("CZEST")};
-    DbfFile::create(dir.file("ODCINKI.DBF"), fields("ODCINEK C 10; CZEST N 2; E1 N 8 1"), options);
+    DbfFile::create(dir.file("ODCINKI.DBF"), fields("ODCINEK C 10; CZEST N 2; E1 N 8 1"), *testing_support::platformFiles(), options);
 
     QByteArray expected = QByteArray(1, 0x03) + today() + QByteArray(4, '\0');
     expected += QByteArray("\x81\x00\x15\x00", 4); // header 129, record 21 bytes
@@ -51,7 +51,7 @@ TEST(DbfWrite, CreateWritesTheHeaderDBaseWrites)
     expected += QByteArray("\x0D\x1A", 2);
     EXPECT_EQ(readFile(dir.file("ODCINKI.DBF")).toHex(' '), expected.toHex(' '));
 
-    auto file = DbfFile::open(dir.file("ODCINKI.DBF"));
+    auto file = DbfFile::open(dir.file("ODCINKI.DBF"), testing_support::platformFiles());
     EXPECT_EQ(file->recordCount(), 0u);
     EXPECT_TRUE(file->hasProductionIndex());
     EXPECT_EQ(file->fields()[2].offset, 13);
@@ -90,14 +90,14 @@ TEST(DbfWrite, CreateRefusesWhatDBaseCannotHold)
         options.version = c.version;
         if (*c.indexed)
             options.indexedFields = {QString::fromLatin1(c.indexed)};
-        EXPECT_EQ(failureOf([&] { DbfFile::create(dir.file("T.DBF"), fields(QString::fromUtf8(c.layout)), options); }),
+        EXPECT_EQ(failureOf([&] { DbfFile::create(dir.file("T.DBF"), fields(QString::fromUtf8(c.layout)), *testing_support::platformFiles(), options); }),
                   QStringLiteral("Cannot create the table: %1.\nFile: T.DBF").arg(QString::fromUtf8(c.message)));
         EXPECT_FALSE(QFile::exists(dir.file("T.DBF")));
     }
     makeTable(dir.file("T.DBF"), "A C 1", {{false, {QStringLiteral("x")}}});
-    EXPECT_EQ(failureOf([&] { DbfFile::create(dir.file("T.DBF"), fields("B C 2")); }),
+    EXPECT_EQ(failureOf([&] { DbfFile::create(dir.file("T.DBF"), fields("B C 2"), *testing_support::platformFiles()); }),
               QStringLiteral("Cannot create the table: the file already exists.\nFile: T.DBF"));
-    EXPECT_EQ(DbfFile::open(dir.file("T.DBF"))->recordCount(), 1u);
+    EXPECT_EQ(DbfFile::open(dir.file("T.DBF"), testing_support::platformFiles())->recordCount(), 1u);
 }
 
 TEST(DbfWrite, ValuesAreStoredAsDBaseWritesThem)
@@ -211,7 +211,7 @@ TEST(DbfWrite, AppendOverwritesAnUnfinishedAppend)
     // record: the next append takes its place.
     testing_support::TempDir dir;
     writeFile(dir.file("T.DBF"), rawTable(0x03, 1, fields("A C 3"), {" one", " BAD"}, false));
-    auto file = DbfFile::open(dir.file("T.DBF"));
+    auto file = DbfFile::open(dir.file("T.DBF"), testing_support::platformFiles());
     EXPECT_EQ(file->appendRecord(record(*file, {false, {QStringLiteral("two")}})), 1u);
     EXPECT_EQ(readRows(*file), (std::vector<Row>{{false, {QStringLiteral("one")}}, {false, {QStringLiteral("two")}}}));
     EXPECT_EQ(readFile(dir.file("T.DBF")).right(9), QByteArray(" one two\x1A"));
@@ -231,7 +231,7 @@ TEST(DbfWrite, WritesPreserveADBase7Header)
     b[b.size() - 1] = 0x0D;
     b += char(0x1A);
     writeFile(dir.file("D7.DBF"), b);
-    auto file = DbfFile::open(dir.file("D7.DBF"));
+    auto file = DbfFile::open(dir.file("D7.DBF"), testing_support::platformFiles());
     file->appendRecord(record(*file, {false, {QStringLiteral("3-7")}}));
     file->writeRecord(0, record(*file, {false, {QStringLiteral("9")}}));
     const QByteArray after = readFile(dir.file("D7.DBF"));
@@ -262,7 +262,7 @@ TEST(DbfWrite, ReadOnlyFileOpensForReadingAndRefusesWrites)
     // Root ignores file permissions: the child gives that power up first.
     const QString seen = DiskFaultChild::run([&] {
         DiskFaultChild::dropFileOverride();
-        auto file = DbfFile::open(dir.file("T.DBF"));
+        auto file = DbfFile::open(dir.file("T.DBF"), testing_support::platformFiles());
         return QStringLiteral("writable %1, %2 rows\n").arg(file->canWrite()).arg(readRows(*file).size())
             + failureOf([&] { file->appendRecord(file->blankRecord()); }) + QLatin1Char('\n')
             + failureOf([&] { file->writeRecord(0, file->blankRecord()); });

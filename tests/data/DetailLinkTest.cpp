@@ -59,13 +59,13 @@ protected:
     static int nr(const data::Table& t) { return t.fieldByName(QStringLiteral("NR"))->asInteger(); }
 
     testing_support::TempDir dir;
-    std::unique_ptr<data::Query> master = reviewQuery();
+    std::unique_ptr<data::Query> master = reviewQuery(dir.station());
     data::DataSource source;
 };
 
 TEST_F(DetailLinkTest, WithTheMasterClosedEveryRowInKeyOrder)
 {
-    auto detail = reviewFrequencies(&source);
+    auto detail = reviewFrequencies(dir.station(), &source);
     detail->open();
     EXPECT_EQ(variants(*detail), (std::vector<int>{2, 1, 3, 7, 4, 5}));
     EXPECT_EQ(nr(*detail), 2);
@@ -73,7 +73,7 @@ TEST_F(DetailLinkTest, WithTheMasterClosedEveryRowInKeyOrder)
 
 TEST_F(DetailLinkTest, RangedToTheMastersCodeByTheTimeTheMasterHasOpened)
 {
-    auto detail = reviewFrequencies(&source);
+    auto detail = reviewFrequencies(dir.station(), &source);
     detail->open();
     data::DataSource detailSource;
     detailSource.setDataSet(detail.get());
@@ -97,7 +97,7 @@ TEST_F(DetailLinkTest, RangedToTheMastersCodeByTheTimeTheMasterHasOpened)
 
 TEST_F(DetailLinkTest, NoRowWhenTheMasterHasNone)
 {
-    auto detail = reviewFrequencies(&source);
+    auto detail = reviewFrequencies(dir.station(), &source);
     detail->open();
     for (const char* name : {"Brak", "Iz2", "Iz3"}) {
         SCOPED_TRACE(name);
@@ -113,7 +113,7 @@ TEST_F(DetailLinkTest, NoRowWhenTheMasterHasNone)
 
 TEST_F(DetailLinkTest, LiftedWhenTheMasterCloses)
 {
-    auto detail = reviewFrequencies(&source);
+    auto detail = reviewFrequencies(dir.station(), &source);
     detail->open();
     runReview(*master, QStringLiteral("Iz1"));
     ASSERT_EQ(detail->rowCount(), 1);
@@ -126,7 +126,7 @@ TEST_F(DetailLinkTest, LiftedWhenTheMasterCloses)
 TEST_F(DetailLinkTest, DetailOpenedAfterTheMasterStartsRanged)
 {
     runReview(*master, QStringLiteral("ITA"));
-    auto detail = reviewFrequencies(&source);
+    auto detail = reviewFrequencies(dir.station(), &source);
     detail->open();
     EXPECT_EQ(variants(*detail), (std::vector<int>{3, 7, 4}));
 }
@@ -135,13 +135,13 @@ TEST_F(DetailLinkTest, DetailOpenedAfterTheMasterStartsRanged)
 // including a code no frequency has and a blank one.
 TEST_F(DetailLinkTest, FollowsEveryMoveOfATableMaster)
 {
-    data::Table sections;
+    data::Table sections(dir.station());
     sections.setTableName(QStringLiteral("ODCINKI.DBF"));
     sections.addField(QStringLiteral("ODCINEK"), data::FieldKind::Text, 10);
     sections.addField(QStringLiteral("CZEST"), data::FieldKind::SmallInt);
     data::DataSource sectionSource;
     sectionSource.setDataSet(&sections);
-    auto detail = reviewFrequencies(&sectionSource);
+    auto detail = reviewFrequencies(dir.station(), &sectionSource);
     detail->open();
     sections.open();
     const std::vector<std::vector<int>> expected = {{3, 7, 4}, {2}, {}, {}};
@@ -157,9 +157,9 @@ TEST_F(DetailLinkTest, FollowsEveryMoveOfATableMaster)
 
 TEST_F(DetailLinkTest, ChangesPostedToTheFrequencyTableReachTheNextRange)
 {
-    auto detail = reviewFrequencies(&source);
+    auto detail = reviewFrequencies(dir.station(), &source);
     detail->open();
-    auto programmer = programmerFrequencies();
+    auto programmer = programmerFrequencies(dir.station());
     programmer->open();
     programmer->moveToRow(3); // NR 7, C_OZN 21
     programmer->edit();
@@ -191,19 +191,19 @@ TEST(DetailLinkDeleted, DeletedRecordsLeaveRangesAndStatements)
     }
     testing_support::writeCzestotl(dir.path(), rows);
     {
-        const auto file = data::DbfFile::open(dir.file(QStringLiteral("CZESTOTL.DBF")));
+        const auto file = data::DbfFile::open(dir.file(QStringLiteral("CZESTOTL.DBF")), testing_support::platformFiles());
         for (quint32 r : {11u, 1000u})
             file->deleteRecord(r);
     }
     testing_support::writeOdcinki(dir.path(),
                                   {section(QStringLiteral("A"), QStringLiteral("21"), 21, 5),
                                    section(QStringLiteral("B"), QStringLiteral("21"), 99, 5)});
-    auto master = reviewQuery();
+    auto master = reviewQuery(dir.station());
     data::DataSource source;
     source.setDataSet(master.get());
-    auto detail = reviewFrequencies(&source);
+    auto detail = reviewFrequencies(dir.station(), &source);
     detail->open();
-    auto lookUp = finderFrequencyQuery(frequencyLookUp);
+    auto lookUp = finderFrequencyQuery(dir.station(), frequencyLookUp);
     const auto kolor = [](data::DataSet& d) {
         QStringList out;
         for (d.first(); !d.eof(); d.next())
@@ -255,7 +255,7 @@ TEST_P(DetailWithoutIndex, IsRefusedAtOpen)
     GetParam().make(dir);
     const auto before = everyFile(dir);
     data::DataSource source;
-    auto detail = reviewFrequencies(&source);
+    auto detail = reviewFrequencies(dir.station(), &source);
     EXPECT_EQ(failureOf([&] { detail->open(); }), QString::fromLatin1(GetParam().message));
     EXPECT_FALSE(detail->isActive());
     EXPECT_EQ(everyFile(dir), before);

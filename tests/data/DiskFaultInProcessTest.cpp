@@ -97,7 +97,7 @@ struct PostCase {
 // The index opens as the next writer opens it and holds every record in key order.
 void expectIndexAgrees(const testing_support::TempDir& dir)
 {
-    auto file = data::DbfFile::open(dir.file(kTable));
+    auto file = data::DbfFile::open(dir.file(kTable), testing_support::platformFiles());
     data::MdxIndex* index = file->productionIndex();
     ASSERT_NE(index, nullptr);
     mdx_test::expectTagAgrees(*index, mdx_test::MdxTestTable::load(dir.file(kTable)), QStringLiteral("C_OZN"));
@@ -131,7 +131,7 @@ TEST(DiskFaultInProcess, PostStruckAtOneCallFailsWithItsMessageAndLeavesTheFiles
         const QString dbfread = rowsByDbfread(dir.file(kTable));
 
         auto fs = std::make_shared<FaultFileSystem>(c.fault);
-        auto t = dataset_test::programmerFrequencies();
+        auto t = dataset_test::programmerFrequencies(dir.station());
         t->setFileSystem(fs);
         t->open();
         c.change(*t);
@@ -156,7 +156,7 @@ TEST(DiskFaultInProcess, DeleteTheDiskRefusesKeepsTheRowAndFreesItsLock)
     const QByteArray table = withoutDate(dir.read(kTable));
     const QString dbfread = rowsByDbfread(dir.file(kTable));
     auto fs = std::make_shared<FaultFileSystem>(FaultFileSystem::at(Op::Write, kTable, 1, EIO));
-    auto t = dataset_test::programmerFrequencies();
+    auto t = dataset_test::programmerFrequencies(dir.station());
     t->setFileSystem(fs);
     t->open();
     t->next();
@@ -179,11 +179,11 @@ TEST(DiskFaultInProcess, IndexWhoseRenameFailsIsLeftAsItWas)
     testing_support::writeCzestotl(dir.path(), frequencyRows(5));
     const QByteArray index = dir.read(kIndex);
     const QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
-    auto file = data::DbfFile::open(dir.file(kTable));
+    auto file = data::DbfFile::open(dir.file(kTable), testing_support::platformFiles());
     FaultFileSystem fs(FaultFileSystem::at(Op::Rename, kIndex, 1, EIO));
 
     const QString message = dataset_test::failureOf(
-        [&] { data::MdxIndex::create(dir.file(kIndex), file->fields(), {QStringLiteral("C_OZN")}, {}, 0xC8, {}, fs); });
+        [&] { data::MdxIndex::create(dir.file(kIndex), file->fields(), {QStringLiteral("C_OZN")}, {}, fs, 0xC8, {}); });
     EXPECT_EQ(message, said("Cannot write the index", kIndex, EIO));
     EXPECT_EQ(dir.read(kIndex), index);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), files) << "the new file is not left behind";
@@ -240,7 +240,7 @@ TEST(DiskFaultInProcess, DamagedIndexIsRebuiltWhileOneThatCannotBeReadOrIsLocked
             fault.error = EIO;
         }
         auto fs = std::make_shared<FaultFileSystem>(fault);
-        auto index = data::MdxIndex::open(dir.file(kIndex), fields, true, data::CodePage::windows1250(), fs);
+        auto index = data::MdxIndex::open(dir.file(kIndex), fields, fs, true, data::CodePage::windows1250());
         std::unique_ptr<data::File> other;
         if (c.spoil == Spoil::Damage) {
             QByteArray mdx = dir.read(kIndex);
@@ -255,7 +255,7 @@ TEST(DiskFaultInProcess, DamagedIndexIsRebuiltWhileOneThatCannotBeReadOrIsLocked
         const QByteArray spoilt = dir.read(kIndex);
         if (c.rebuilt) {
             EXPECT_TRUE(index->repair(records.reader()));
-            mdx_test::expectTagAgrees(*data::MdxIndex::open(dir.file(kIndex), fields), records,
+            mdx_test::expectTagAgrees(*data::MdxIndex::open(dir.file(kIndex), fields, testing_support::platformFiles()), records,
                                       QStringLiteral("C_OZN"));
             continue;
         }
@@ -298,7 +298,7 @@ TEST(DiskFaultInProcess, RepairThatMustGrowTheIndexOnANearlyFullDiskLeavesTheOld
     const std::vector<data::DbfField>& fields = records.fields();
     const QByteArray stale = dir.read(kIndex);
     const auto repairThrough = [&](const std::shared_ptr<FaultFileSystem>& fs) {
-        auto index = data::MdxIndex::open(dir.file(kIndex), fields, true, data::CodePage::windows1250(), fs);
+        auto index = data::MdxIndex::open(dir.file(kIndex), fields, fs, true, data::CodePage::windows1250());
         return mdx_test::failureOf([&] { index->repair(records.reader()); });
     };
 
@@ -328,7 +328,7 @@ TEST(DiskFaultInProcess, RepairThatMustGrowTheIndexOnANearlyFullDiskLeavesTheOld
         EXPECT_EQ(repairThrough(fs), c.failure);
         EXPECT_TRUE(fs->struck());
         if (c.failure.isEmpty()) {
-            mdx_test::expectTagAgrees(*data::MdxIndex::open(dir.file(kIndex), fields), records,
+            mdx_test::expectTagAgrees(*data::MdxIndex::open(dir.file(kIndex), fields, testing_support::platformFiles()), records,
                                       QStringLiteral("C_OZN"));
             continue;
         }
@@ -346,7 +346,7 @@ TEST(DiskFaultInProcess, TableWhoseIndexRepairFindsTheDiskFullReadsItsRecordsAnd
     testing_support::writeCzestotl(dir.path(), frequencyRows(5));
     const QByteArray stale = dir.read(kIndex);
     {
-        auto file = data::DbfFile::open(dir.file(kTable));
+        auto file = data::DbfFile::open(dir.file(kTable), testing_support::platformFiles());
         const mdx_test::MdxTestTable grown = grownRecords(dir.file(kTable), 600);
         file->appendRecords(std::vector<QByteArray>(grown.records().begin() + 5, grown.records().end()));
     }
@@ -354,7 +354,7 @@ TEST(DiskFaultInProcess, TableWhoseIndexRepairFindsTheDiskFullReadsItsRecordsAnd
     const QByteArray table = dir.read(kTable);
 
     auto fs = std::make_shared<FaultFileSystem>(FaultFileSystem::fullFrom(Op::Allocate, kIndex, 1));
-    auto t = dataset_test::programmerFrequencies();
+    auto t = dataset_test::programmerFrequencies(dir.station());
     t->setFileSystem(fs);
     t->open();
     EXPECT_EQ(t->rowCount(), 605);

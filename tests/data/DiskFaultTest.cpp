@@ -4,6 +4,7 @@
 // saved that was not, and leave the table and its index as every reader
 // knew them.
 
+#include "data/Station.h"
 #include "data/DbfFile.h"
 #include "data/Failure.h"
 #include "data/MdxIndex.h"
@@ -105,9 +106,9 @@ QString post(data::Table& t, const QString& shown)
         + t.fieldByName(shown)->asString();
 }
 
-QString changeAndPost(const Change& change, const QString& shown)
+QString changeAndPost(data::Station& station, const Change& change, const QString& shown)
 {
-    auto t = dataset_test::programmerFrequencies();
+    auto t = dataset_test::programmerFrequencies(station);
     t->open();
     change(*t);
     return post(*t, shown);
@@ -155,9 +156,9 @@ void expectReadableWithIndex(const testing_support::TempDir& dir, std::vector<db
     // that cannot write, so only a write cut inside a page may leave one.
     const auto fields = dbf_test::fields(QString::fromLatin1(testing_support::czestotlLayout));
     if (!indexMayBeTorn) {
-        EXPECT_NO_THROW(data::MdxIndex::open(dir.file(kIndex), fields)) << "the index as left";
+        EXPECT_NO_THROW(data::MdxIndex::open(dir.file(kIndex), fields, testing_support::platformFiles())) << "the index as left";
     }
-    auto file = data::DbfFile::open(dir.file(kTable));
+    auto file = data::DbfFile::open(dir.file(kTable), testing_support::platformFiles());
     if (rows)
         *rows = dbf_test::readRows(*file);
     data::MdxIndex* index = file->productionIndex();
@@ -235,7 +236,7 @@ void expectSizeLimitCase(const SizeLimitCase& c)
     const Snapshot before = snapshot(dir);
     std::vector<dbf_test::Row> rowsBefore;
     {
-        auto file = data::DbfFile::open(dir.file(kTable));
+        auto file = data::DbfFile::open(dir.file(kTable), testing_support::platformFiles());
         rowsBefore = dbf_test::readRows(*file);
     }
 
@@ -243,7 +244,7 @@ void expectSizeLimitCase(const SizeLimitCase& c)
     const QString shown = QString::fromLatin1(c.shown);
     const QString report = DiskFaultChild::run([&] {
         DiskFaultChild::limitFileSize(limit);
-        return changeAndPost(c.change, shown);
+        return changeAndPost(dir.station(), c.change, shown);
     });
     const QStringList parts = report.split(QStringLiteral(" | "));
     ASSERT_EQ(parts.size(), 3) << report.toStdString();
@@ -265,7 +266,7 @@ void expectSizeLimitCase(const SizeLimitCase& c)
     EXPECT_EQ(rowsAfter, rowsBefore);
     // Without the limit the same change posts through a new data set, and
     // the index takes it.
-    EXPECT_EQ(changeAndPost(c.change, shown), QStringLiteral("saved | browse | ") + parts[2]);
+    EXPECT_EQ(changeAndPost(dir.station(), c.change, shown), QStringLiteral("saved | browse | ") + parts[2]);
     std::vector<dbf_test::Row> rowsRetried;
     expectReadableWithIndex(dir, &rowsRetried);
     expectChanged(rowsBefore, rowsRetried, shown, parts[2]);
@@ -347,10 +348,10 @@ struct PermissionCase {
 
 // In the child, without root's power over permissions: open as the
 // programmer's window does, try the change and post it.
-QString tryChange(const Change& change)
+QString tryChange(data::Station& station, const Change& change)
 {
     DiskFaultChild::dropFileOverride();
-    auto t = dataset_test::programmerFrequencies();
+    auto t = dataset_test::programmerFrequencies(station);
     t->open();
     QString outcome;
     try {
@@ -361,7 +362,7 @@ QString tryChange(const Change& change)
         outcome = f.message();
     }
     // The review window reads the same table in the index's order.
-    auto ordered = dataset_test::reviewFrequencies(nullptr);
+    auto ordered = dataset_test::reviewFrequencies(station, nullptr);
     ordered->open();
     return outcome + QStringLiteral(" | ") + stateName(t->state()) + QStringLiteral(" | ")
         + QStringLiteral("%1 rows, %2 by the index").arg(t->rowCount()).arg(ordered->rowCount());
@@ -397,7 +398,7 @@ TEST(DiskFault, ReadOnlyFilesOpenForReadingAndRefuseChanges)
         const QByteArray index = dir.read(kIndex);
         const QStringList dbfread = rowsByDbfread(dir.file(kTable));
 
-        const QString report = DiskFaultChild::run([&] { return tryChange(c.change); });
+        const QString report = DiskFaultChild::run([&] { return tryChange(dir.station(), c.change); });
         const QStringList parts = report.split(QStringLiteral(" | "));
         ASSERT_EQ(parts.size(), 3) << report.toStdString();
         EXPECT_EQ(parts[0], c.outcome);
@@ -458,7 +459,7 @@ TEST(DiskFault, TableRemovedOrReplacedAfterOpeningRefusesThePost)
         const QByteArray table = dir.read(kTable);
         const QByteArray index = dir.read(kIndex);
 
-        auto t = dataset_test::programmerFrequencies();
+        auto t = dataset_test::programmerFrequencies(dir.station());
         t->open();
         c.change(*t);
         c.away(dir);
@@ -519,13 +520,13 @@ TEST(DiskFault, RepairOnANearlyFullFileSystemLeavesTheOldIndexAsItWas)
     const QString report = DiskFaultChild::run([&]() -> QString {
         if (const QString why = mountSmallDisk(disk); !why.isEmpty())
             return QStringLiteral("skip: ") + why;
-        QDir::setCurrent(disk);
+        data::Station station(disk, testing_support::platformFiles());
         const QString table = QDir(disk).filePath(kTable);
         const QString index = QDir(disk).filePath(kIndex);
         testing_support::writeCzestotl(disk, frequencyRows(5));
         const QByteArray stale = dbf_test::readFile(index);
         {
-            auto file = data::DbfFile::open(table);
+            auto file = data::DbfFile::open(table, testing_support::platformFiles());
             std::vector<QByteArray> more;
             for (const QVariantList& row : frequencyRows(2000)) {
                 QByteArray r = file->blankRecord();
@@ -538,15 +539,15 @@ TEST(DiskFault, RepairOnANearlyFullFileSystemLeavesTheOldIndexAsItWas)
         dbf_test::writeFile(index, stale);
         fillAllBut(disk, kFreePages);
 
-        const QString refused = dataset_test::failureOf([&] { data::DbfFile::open(table)->productionIndex(); });
+        const QString refused = dataset_test::failureOf([&] { data::DbfFile::open(table, testing_support::platformFiles())->productionIndex(); });
         const bool kept = dbf_test::readFile(index) == stale;
-        auto rows = dataset_test::reviewFrequencies(nullptr);
+        auto rows = dataset_test::reviewFrequencies(station, nullptr);
         rows->open();
         const int ordered = rows->rowCount();
         rows.reset();
 
         QFile::remove(QDir(disk).filePath(QStringLiteral("filler")));
-        auto file = data::DbfFile::open(table);
+        auto file = data::DbfFile::open(table, testing_support::platformFiles());
         const bool agrees = file->productionIndex()->agreesWith(mdx_test::MdxTestTable::load(table).reader());
         return QStringLiteral("%1 | %2 | %3 rows | %4 | %5 bytes more")
             .arg(refused, kept ? QStringLiteral("kept") : QStringLiteral("changed"))

@@ -46,7 +46,7 @@ TEST_P(FieldRead, AsIntegerAndAsText)
     const ReadCase& c = GetParam();
     testing_support::writeTable(dir.file(QStringLiteral("V.DBF")), QStringLiteral("V ") + QString::fromLatin1(c.column),
                                 {{c.stored}});
-    data::Table t;
+    data::Table t(dir.station());
     t.setTableName(QStringLiteral("v.dbf"));
     data::Field* v = t.addField(QStringLiteral("V"), c.kind, c.kind == FieldKind::Text ? 12 : 0);
     t.open();
@@ -127,7 +127,7 @@ TEST(FieldReadWithoutRow, ClosedDataSetReadsZeroAndEmpty)
     testing_support::TempDir dir;
     testing_support::writeTable(dir.file(QStringLiteral("V.DBF")), QStringLiteral("T C 10; S N 2; F N 8 1"),
                                 {{QStringLiteral("21"), 21, 2.5}});
-    data::Table t;
+    data::Table t(dir.station());
     t.setTableName(QStringLiteral("V.DBF"));
     data::Field* text = t.addField(QStringLiteral("T"), FieldKind::Text, 10);
     data::Field* small = t.addField(QStringLiteral("S"), FieldKind::SmallInt);

@@ -97,7 +97,7 @@ private:
                const QStringList& indexed)
     {
         testing_support::writeTable(path, layout, rows, indexed);
-        const auto file = data::DbfFile::open(path);
+        const auto file = data::DbfFile::open(path, testing_support::platformFiles());
         for (quint32 r = 0; r < rows.size(); ++r) {
             if (pick(0, 6) == 0)
                 file->deleteRecord(r);
@@ -159,19 +159,13 @@ TEST(IndexProperty, EveryStatementGivesTheSameRowsWithAndWithoutTheIndex)
         copyWithoutIndexes(indexed.path(), plain.path());
         const Probe probe = station.probe();
 
-        QDir::setCurrent(plain.path());
-        data::Engine& engine = data::Engine::instance();
-        const quint64 before = engine.seekCount();
-        const QStringList expected = statementRows(probe);
-        const QStringList expectedDetail = detailRowsFromRecords(probe);
-        EXPECT_EQ(engine.seekCount(), before) << "no index, no look-up in one";
+        const QStringList expected = statementRows(plain.station(), probe);
+        const QStringList expectedDetail = detailRowsFromRecords(plain.station(), probe);
+        EXPECT_EQ(plain.station().engine().seekCount(), 0u) << "no index, no look-up in one";
 
-        QDir::setCurrent(indexed.path());
-        const quint64 seeksBefore = engine.seekCount();
-        EXPECT_EQ(statementRows(probe), expected);
-        EXPECT_EQ(detailRows(probe), expectedDetail);
-        seeks += engine.seekCount() - seeksBefore;
-        QDir::setCurrent(QDir::tempPath());
+        EXPECT_EQ(statementRows(indexed.station(), probe), expected);
+        EXPECT_EQ(detailRows(indexed.station(), probe), expectedDetail);
+        seeks += indexed.station().engine().seekCount();
     }
     EXPECT_GT(seeks, 1000u) << "the statements went by the indexes";
 }

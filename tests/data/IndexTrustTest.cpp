@@ -59,7 +59,7 @@ void writeStation(const QString& dir)
     const QString table = QDir(dir).filePath(kFrequencies);
     testing_support::writeTable(table, QString::fromLatin1(testing_support::czestotlLayout), frequencies,
                                 {QStringLiteral("C_OZN"), QStringLiteral("EOT")});
-    const auto file = data::DbfFile::open(table);
+    const auto file = data::DbfFile::open(table, testing_support::platformFiles());
     file->deleteRecord(4);
     file->deleteRecord(17);
     testing_support::writeOdcinki(dir,
@@ -81,7 +81,7 @@ void setBehindItsBack(const QString& path, quint32 recno, const QString& field, 
     QByteArray bytes = dbf_test::readFile(path);
     const int headerLength = quint8(bytes[8]) | quint8(bytes[9]) << 8;
     const int recordLength = quint8(bytes[10]) | quint8(bytes[11]) << 8;
-    const auto file = data::DbfFile::open(path);
+    const auto file = data::DbfFile::open(path, testing_support::platformFiles());
     const data::DbfField& f = file->fields()[size_t(file->fieldIndex(field))];
     const QByteArray value = f.type == 'C' ? text.leftJustified(f.width, ' ') : text.rightJustified(f.width, ' ');
     bytes.replace(headerLength + qsizetype(recno) * recordLength + f.offset, f.width, value);
@@ -117,8 +117,7 @@ void characterKeys(const QString& dir)
     std::vector<data::DbfField> fields = records.fields();
     fields[size_t(records.field(QStringLiteral("C_OZN")))].type = 'C';
     QFile::remove(QDir(dir).filePath(kIndex));
-    data::MdxIndex::create(QDir(dir).filePath(kIndex), fields, {QStringLiteral("C_OZN"), QStringLiteral("EOT")},
-                           records.records(), 0xC8);
+    data::MdxIndex::create(QDir(dir).filePath(kIndex), fields, {QStringLiteral("C_OZN"), QStringLiteral("EOT")}, records.records(), *testing_support::platformFiles(), 0xC8);
 }
 
 enum class After { Untouched, Mended };
@@ -195,10 +194,8 @@ protected:
         GetParam().changeRecords(indexed.file(kFrequencies));
         GetParam().changeRecords(plain.file(kFrequencies));
         GetParam().spoilIndex(indexed.path());
-        QDir::setCurrent(plain.path());
-        expectedStatements = statementRows(kProbe);
-        expectedDetail = detailRowsFromRecords(kProbe);
-        QDir::setCurrent(indexed.path());
+        expectedStatements = statementRows(plain.station(), kProbe);
+        expectedDetail = detailRowsFromRecords(plain.station(), kProbe);
         before = files();
     }
 
@@ -213,10 +210,12 @@ protected:
     }
 
     // What the data sets give here, and whether C_OZN was read from the file.
-    static QStringList everything()
+    QStringList everything()
     {
-        QStringList out = statementRows(kProbe) + QStringList{QStringLiteral("detail")} + detailRows(kProbe);
-        data::CheckedIndex* index = data::DbfFile::open(QDir::current().filePath(kFrequencies))->checkedIndex();
+        QStringList out = statementRows(indexed.station(), kProbe) + QStringList{QStringLiteral("detail")}
+            + detailRows(indexed.station(), kProbe);
+        data::CheckedIndex* index =
+            data::DbfFile::open(indexed.file(kFrequencies), testing_support::platformFiles())->checkedIndex();
         out << (index->readsFile(3) ? QStringLiteral("from the file") : QStringLiteral("from the records"));
         return out;
     }
@@ -240,7 +239,7 @@ TEST_P(IndexTrust, WritableFolder)
     std::map<QString, QByteArray> now = files();
     if (GetParam().afterWriter == After::Mended) {
         const mdx_test::MdxTestTable table = mdx_test::MdxTestTable::load(indexed.file(kFrequencies));
-        const auto index = data::MdxIndex::open(indexed.file(kIndex), table.fields());
+        const auto index = data::MdxIndex::open(indexed.file(kIndex), table.fields(), testing_support::platformFiles());
         mdx_test::expectTagAgrees(*index, table, QStringLiteral("C_OZN"));
         mdx_test::expectTagAgrees(*index, table, QStringLiteral("EOT"));
         now.erase(kIndex);
@@ -255,7 +254,7 @@ TEST_P(IndexTrust, ReadOnlyFolder)
         QFile::setPermissions(indexed.file(name),
                               QFile::permissions(indexed.file(name))
                                   & (QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    const QString seen = DiskFaultChild::run([] {
+    const QString seen = DiskFaultChild::run([this] {
         DiskFaultChild::dropFileOverride();
         return everything().join(u'\n');
     });
@@ -308,31 +307,29 @@ protected:
         indexed.write(QStringLiteral("rows.txt"), rows);
         plain.write(QStringLiteral("rows.txt"), rows);
         ASSERT_EQ(changeWithPython(plain.path()), QString());
-        QDir::setCurrent(plain.path());
-        expectedStatements = statementRows(kProbe);
-        expectedDetail = detailRowsFromRecords(kProbe);
-        QDir::setCurrent(indexed.path());
+        expectedStatements = statementRows(plain.station(), kProbe);
+        expectedDetail = detailRowsFromRecords(plain.station(), kProbe);
     }
 
     // Opens the data sets, lets python3-dbf change the table, then reads.
-    QStringList openChangeAndRead() const
+    QStringList openChangeAndRead()
     {
-        auto review = reviewQuery();
+        auto review = reviewQuery(indexed.station());
         data::DataSource source;
         source.setDataSet(review.get());
-        auto detail = reviewFrequencies(&source);
+        auto detail = reviewFrequencies(indexed.station(), &source);
         detail->open();
         data::DataSource none;
-        auto whole = reviewFrequencies(&none);
+        auto whole = reviewFrequencies(indexed.station(), &none);
         whole->open();
         runReview(*review, QStringLiteral("Iz1"));
-        auto lookUp = finderFrequencyQuery(frequencyLookUp);
+        auto lookUp = finderFrequencyQuery(indexed.station(), frequencyLookUp);
         runFrequency(*lookUp, 21, 21, QStringLiteral("3-7"));
 
         const QString failed = changeWithPython(indexed.path());
         if (!failed.isEmpty())
             return {failed};
-        QStringList out = statementRows(kProbe);
+        QStringList out = statementRows(indexed.station(), kProbe);
         out << QStringLiteral("detail") << QStringLiteral("whole");
         whole->refresh();
         for (whole->first(); !whole->eof(); whole->next()) {
@@ -382,7 +379,7 @@ TEST_P(ChangedWhileOpen, NextUseSeesTheChange)
     EXPECT_EQ(seen, expectedStatements + QStringList{QStringLiteral("detail")} + expectedDetail);
     if (writable) {
         const mdx_test::MdxTestTable table = mdx_test::MdxTestTable::load(indexed.file(kFrequencies));
-        const auto index = data::MdxIndex::open(indexed.file(kIndex), table.fields());
+        const auto index = data::MdxIndex::open(indexed.file(kIndex), table.fields(), testing_support::platformFiles());
         mdx_test::expectTagAgrees(*index, table, QStringLiteral("C_OZN"));
         mdx_test::expectTagAgrees(*index, table, QStringLiteral("EOT"));
     }

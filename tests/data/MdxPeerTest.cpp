@@ -127,7 +127,7 @@ TEST_F(MdxPeers, ReadChangesMadeToATdbfIndex)
     for (const char* name : {"CZESTOTL.DBF", "CZESTOTL.MDX"})
         ASSERT_TRUE(QFile::copy(QStringLiteral(OBW_FIXTURES_DIR "/mdx/") + QString::fromLatin1(name),
                                 dir.file(QString::fromLatin1(name))));
-    auto file = DbfFile::open(dbf());
+    auto file = DbfFile::open(dbf(), testing_support::platformFiles());
     ASSERT_NE(file->productionIndex(), nullptr);
 
     for (int code : {10, 99, 1, 15, 80, 28}) {
@@ -153,15 +153,15 @@ TEST_F(MdxPeers, ReadAnIndexMadeHere)
 {
     data::DbfCreateOptions options;
     options.indexedFields = {kCode, kFamily};
-    DbfFile::create(dbf(), MdxTestTable::frequencyFields(), options);
-    auto file = DbfFile::open(dbf());
+    DbfFile::create(dbf(), MdxTestTable::frequencyFields(), *testing_support::platformFiles(), options);
+    auto file = DbfFile::open(dbf(), testing_support::platformFiles());
     std::vector<QByteArray> records;
     for (int i = 0; i < 200; ++i)
         records.push_back(someRow(*file));
-    MdxIndex::create(mdx(), file->fields(), {kCode, kFamily}, {}, file->languageDriver());
+    MdxIndex::create(mdx(), file->fields(), {kCode, kFamily}, {}, *testing_support::platformFiles(), file->languageDriver());
     file->appendRecords(records);
     // The same index made again at once from the records, page by page.
-    MdxIndex::create(mdx(), file->fields(), {kCode, kFamily}, records, file->languageDriver());
+    MdxIndex::create(mdx(), file->fields(), {kCode, kFamily}, records, *testing_support::platformFiles(), file->languageDriver());
     expectPeersAgree();
 
     for (int i = 0; i < 400; ++i)
@@ -181,10 +181,10 @@ TEST_F(MdxPeers, TdbfWritesThroughAnIndexMadeHere)
 {
     data::DbfCreateOptions options;
     options.indexedFields = {kCode, kFamily};
-    DbfFile::create(dbf(), MdxTestTable::frequencyFields(), options);
-    MdxIndex::create(mdx(), MdxTestTable::frequencyFields(), {kCode, kFamily}, {}, 0xC8);
+    DbfFile::create(dbf(), MdxTestTable::frequencyFields(), *testing_support::platformFiles(), options);
+    MdxIndex::create(mdx(), MdxTestTable::frequencyFields(), {kCode, kFamily}, {}, *testing_support::platformFiles(), 0xC8);
     {
-        auto file = DbfFile::open(dbf());
+        auto file = DbfFile::open(dbf(), testing_support::platformFiles());
         for (int i = 0; i < 300; ++i)
             file->appendRecord(someRow(*file));
         for (int i = 0; i < 100; ++i)
@@ -194,7 +194,7 @@ TEST_F(MdxPeers, TdbfWritesThroughAnIndexMadeHere)
 
     const MdxTestTable table = MdxTestTable::load(dbf());
     ASSERT_EQ(table.records().size(), 500u);
-    auto index = MdxIndex::open(mdx(), table.fields());
+    auto index = MdxIndex::open(mdx(), table.fields(), testing_support::platformFiles());
     mdx_test::expectTagAgrees(*index, table, kCode);
     mdx_test::expectTagAgrees(*index, table, kFamily);
     index->repair(table.reader());
@@ -215,7 +215,7 @@ TEST_F(MdxPeers, DBase7IndexOfTdbfKeptHere)
     const QByteArray made = fileBytes(index);
     ASSERT_EQ(made[0], 3) << "a dBase 7 index";
     {
-        auto file = DbfFile::open(dbf());
+        auto file = DbfFile::open(dbf(), testing_support::platformFiles());
         ASSERT_EQ(file->version(), 0x04);
         data::CheckedIndex* checked = file->checkedIndex();
         ASSERT_NE(checked, nullptr);
@@ -250,7 +250,7 @@ TEST_F(MdxPeers, DBase7IndexOfTdbfKeptHere)
     out.close();
     const QByteArray stale = fileBytes(index);
     {
-        auto file = DbfFile::open(dbf());
+        auto file = DbfFile::open(dbf(), testing_support::platformFiles());
         EXPECT_TRUE(file->checkedIndex()->readsFile(file->fieldIndex(kCode))) << "mended";
     }
     const QByteArray mended = fileBytes(index);
@@ -263,7 +263,7 @@ TEST_F(MdxPeers, DBase7IndexOfTdbfKeptHere)
 
     mdx_test::run(QStringLiteral(MDX_TDBF_POST), {dbf(), QStringLiteral("40")});
     table = MdxTestTable::load(dbf());
-    const auto again = MdxIndex::open(index, table.fields());
+    const auto again = MdxIndex::open(index, table.fields(), testing_support::platformFiles());
     mdx_test::expectTagAgrees(*again, table, kCode);
     mdx_test::expectTagAgrees(*again, table, kFamily);
 }
@@ -276,7 +276,7 @@ TEST_F(MdxPeers, DBase7TagOverALongIntegerRefusesWritesByName)
     mdx_test::run(QStringLiteral(MDX_TDBF_MAKE),
                   {dbf(), QStringLiteral("7"), QStringLiteral("30"), QStringLiteral("id")});
     const QByteArray before = fileBytes(dbf());
-    auto file = DbfFile::open(dbf());
+    auto file = DbfFile::open(dbf(), testing_support::platformFiles());
     EXPECT_TRUE(file->checkedIndex()->readsFile(file->fieldIndex(kCode)));
     const QString refusal =
         QStringLiteral("Table cannot be changed: index tag 'ID' (key 'ID') is over field ID of type I "

@@ -48,7 +48,7 @@ protected:
 
     std::unique_ptr<MdxIndex> open(const QString& name = QStringLiteral("CZESTOTL.MDX"))
     {
-        return MdxIndex::open(dir.file(name), table.fields());
+        return MdxIndex::open(dir.file(name), table.fields(), testing_support::platformFiles());
     }
 
     testing_support::TempDir dir;

@@ -1,3 +1,4 @@
+#include "tests/support/TempDir.h"
 #include "tests/data/MdxTestTable.h"
 
 #include "data/MdxIndex.h"
@@ -37,7 +38,7 @@ MdxTestTable MdxTestTable::frequency()
 
 MdxTestTable MdxTestTable::load(const QString& path)
 {
-    auto file = data::DbfFile::open(path);
+    auto file = data::DbfFile::open(path, testing_support::platformFiles());
     MdxTestTable t;
     t.fields_ = file->fields();
     t.recordLength_ = file->recordLength();

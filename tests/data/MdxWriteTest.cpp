@@ -36,7 +36,7 @@ protected:
                                     dir.file(QString::fromLatin1(name))));
         }
         table = MdxTestTable::load(dbf());
-        index = MdxIndex::open(mdx(), table.fields());
+        index = MdxIndex::open(mdx(), table.fields(), testing_support::platformFiles());
     }
 
     void createWith(int rows, quint32 seed = 1)
@@ -45,8 +45,8 @@ protected:
         std::mt19937 random(seed);
         for (int i = 0; i < rows; ++i)
             table.records().push_back(someRow(random));
-        MdxIndex::create(mdx(), table.fields(), {kCode, kFamily}, table.records(), 0xC8);
-        index = MdxIndex::open(mdx(), table.fields());
+        MdxIndex::create(mdx(), table.fields(), {kCode, kFamily}, table.records(), *testing_support::platformFiles(), 0xC8);
+        index = MdxIndex::open(mdx(), table.fields(), testing_support::platformFiles());
     }
 
     QByteArray someRow(std::mt19937& random) const
@@ -84,7 +84,7 @@ protected:
         mdx_test::expectTagAgrees(*index, table, kCode);
         mdx_test::expectTagAgrees(*index, table, kFamily);
         // open() checks every page; repair() finds nothing to mend.
-        index = MdxIndex::open(mdx(), table.fields());
+        index = MdxIndex::open(mdx(), table.fields(), testing_support::platformFiles());
         EXPECT_FALSE(index->repair(table.reader()));
     }
 
@@ -171,7 +171,7 @@ TEST_F(MdxWrite, KeptPagesGiveWayToAnotherWritersChange)
     const std::vector<quint32> before = index->find(0, 10);
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(index->find(0, 10), before);
-    const auto other = MdxIndex::open(mdx(), table.fields());
+    const auto other = MdxIndex::open(mdx(), table.fields(), testing_support::platformFiles());
     const QByteArray was = table.records()[before.front()];
     table.set(before.front(), kCode, QStringLiteral("99"));
     other->recordChanged(before.front(), was.constData(), table.records()[before.front()].constData());
@@ -243,8 +243,8 @@ TEST_F(MdxWrite, DateKeys)
     std::vector<QByteArray> records;
     for (const char* text : {"20240131", "19991231", "        ", "20240101", "19991231"})
         records.push_back(QByteArray(" ") + text);
-    MdxIndex::create(mdx(), {date}, {QStringLiteral("DATA")}, records);
-    index = MdxIndex::open(mdx(), {date});
+    MdxIndex::create(mdx(), {date}, {QStringLiteral("DATA")}, records, *testing_support::platformFiles());
+    index = MdxIndex::open(mdx(), {date}, testing_support::platformFiles());
     EXPECT_EQ(index->tags()[0].keyType, 'D');
     EXPECT_EQ(index->tags()[0].keyLength, 8);
     EXPECT_EQ(index->walk(0), (std::vector<quint32>{2, 1, 4, 3, 0}));
@@ -264,13 +264,13 @@ TEST_F(MdxWrite, CreateRefusesWhatCannotBeAKey)
     table = MdxTestTable::frequency();
     std::vector<data::DbfField> fields = table.fields();
     fields[5].type = 'L';
-    EXPECT_EQ(failureOf([&] { MdxIndex::create(mdx(), fields, {QStringLiteral("XYZ")}, {}); }),
+    EXPECT_EQ(failureOf([&] { MdxIndex::create(mdx(), fields, {QStringLiteral("XYZ")}, {}, *testing_support::platformFiles()); }),
               QStringLiteral("Cannot index field 'XYZ': the table has no such field.\nFile: CZESTOTL.MDX"));
-    EXPECT_EQ(failureOf([&] { MdxIndex::create(mdx(), fields, {QStringLiteral("KOLOR")}, {}); }),
+    EXPECT_EQ(failureOf([&] { MdxIndex::create(mdx(), fields, {QStringLiteral("KOLOR")}, {}, *testing_support::platformFiles()); }),
               QStringLiteral(
                   "Cannot index field 'KOLOR': a field of type L and width 20 cannot be a key.\nFile: CZESTOTL.MDX"));
     EXPECT_EQ(failureOf([&] {
-                  MdxIndex::create(mdx(), fields, {kCode, QStringLiteral("c_ozn")}, {});
+                  MdxIndex::create(mdx(), fields, {kCode, QStringLiteral("c_ozn")}, {}, *testing_support::platformFiles());
               }),
               QStringLiteral("Cannot index field 'C_OZN': it has a tag already.\nFile: CZESTOTL.MDX"));
     EXPECT_FALSE(QFile::exists(mdx()));
@@ -288,7 +288,7 @@ TEST_P(MdxRepair, RebuildsAStaleIndex)
 {
     useTdbfFixture();
     GetParam().change(table);
-    index = MdxIndex::open(mdx(), table.fields());
+    index = MdxIndex::open(mdx(), table.fields(), testing_support::platformFiles());
     EXPECT_TRUE(index->repair(table.reader()));
     expectAgrees();
 }
@@ -313,7 +313,7 @@ TEST_F(MdxWrite, RepairMendsInnerKeysOutOfOrder)
     QByteArray bytes = dir.read(QStringLiteral("CZESTOTL.MDX"));
     bytes[16 * 512 + 8 + 4 + 2] = 0x11; // the root's first key, 14, made 11
     dir.write(QStringLiteral("CZESTOTL.MDX"), bytes);
-    index = MdxIndex::open(mdx(), table.fields());
+    index = MdxIndex::open(mdx(), table.fields(), testing_support::platformFiles());
     EXPECT_TRUE(index->repair(table.reader()));
     expectAgrees();
 }
@@ -330,7 +330,7 @@ TEST_F(MdxWrite, EqualKeysOutOfRecordOrder)
     qToLittleEndian<quint32>(25, bytes.data() + first);
     qToLittleEndian<quint32>(7, bytes.data() + first + 32);
     dir.write(QStringLiteral("CZESTOTL.MDX"), bytes);
-    index = MdxIndex::open(mdx(), table.fields());
+    index = MdxIndex::open(mdx(), table.fields(), testing_support::platformFiles());
     change(24, kCode, QStringLiteral("12"));
     change(33, kCode, QStringLiteral("14"));
     mdx_test::expectTagAgrees(*index, table, kCode);
@@ -377,7 +377,7 @@ TEST_P(MdxRefusal, NamesTheTagAndItsKey)
     QByteArray bytes = dir.read(QStringLiteral("CZESTOTL.MDX"));
     bytes[2048 + GetParam().at] = GetParam().value;
     dir.write(QStringLiteral("CZESTOTL.MDX"), bytes);
-    index = MdxIndex::open(mdx(), table.fields());
+    index = MdxIndex::open(mdx(), table.fields(), testing_support::platformFiles());
     const QString message = QStringLiteral("Table cannot be changed: index tag 'C_OZN' (key 'C_OZN') ")
         + GetParam().reason + QStringLiteral(".\nFile: CZESTOTL.MDX");
     EXPECT_EQ(index->writeRefusal(), message);

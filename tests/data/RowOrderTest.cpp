@@ -28,7 +28,7 @@ std::shared_ptr<data::DbfFile> frequencies(const testing_support::TempDir& dir)
     for (int key : kKeys)
         rows.push_back({QStringLiteral("3-7"), 21, 1, key, 2170, QStringLiteral("r")});
     testing_support::writeCzestotl(dir.path(), rows);
-    auto file = data::DbfFile::open(dir.file(QStringLiteral("CZESTOTL.DBF")));
+    auto file = data::DbfFile::open(dir.file(QStringLiteral("CZESTOTL.DBF")), testing_support::platformFiles());
     for (quint32 r : kDeleted)
         file->deleteRecord(r);
     return file;

@@ -1,8 +1,10 @@
+#include "tests/support/TempDir.h"
 #include "tests/data/StatementRows.h"
 
 #include "data/DataSource.h"
 #include "data/DbfFile.h"
 #include "data/Engine.h"
+#include "data/Station.h"
 #include "data/FileLookup.h"
 #include "tests/data/DataSetTestSupport.h"
 
@@ -42,9 +44,9 @@ QStringList queryRows(data::Query& q)
 
 // A statement beyond the windows', run through the engine as it stands,
 // its parameters bound as the values' kinds say.
-QStringList engineRows(const QString& sql, const QVariantList& params)
+QStringList engineRows(data::Engine& engine, const QString& sql, const QVariantList& params)
 {
-    sqlite3_stmt* statement = data::Engine::instance().prepare(sql);
+    sqlite3_stmt* statement = engine.prepare(sql);
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params[i];
         if (v.typeId() == QMetaType::Int)
@@ -65,7 +67,7 @@ QStringList engineRows(const QString& sql, const QVariantList& params)
         out << QStringLiteral("  ") + row.join(u'|');
     }
     if (rc != SQLITE_DONE)
-        out << QStringLiteral("  failed: ") + QString::fromUtf8(sqlite3_errmsg(data::Engine::instance().db()));
+        out << QStringLiteral("  failed: ") + QString::fromUtf8(sqlite3_errmsg(engine.db()));
     sqlite3_finalize(statement);
     return out;
 }
@@ -82,13 +84,13 @@ const QString kCounts = QStringLiteral("select c_ozn, count(*) from czestotl gro
 
 } // namespace
 
-QStringList statementRows(const Probe& probe)
+QStringList statementRows(data::Station& station, const Probe& probe)
 {
     QStringList out;
-    auto frequency = finderFrequencyQuery(frequencyLookUp);
-    auto twoLines = finderFrequencyQuery(frequencyLookUpTwoLines);
-    auto mer = finderMerQuery();
-    auto review = reviewQuery();
+    auto frequency = finderFrequencyQuery(station, frequencyLookUp);
+    auto twoLines = finderFrequencyQuery(station, frequencyLookUpTwoLines);
+    auto mer = finderMerQuery(station);
+    auto review = reviewQuery(station);
     for (const int sot : {21, 22}) {
         for (const QString& family : probe.families) {
             for (const int code : probe.codes) {
@@ -111,39 +113,39 @@ QStringList statementRows(const Probe& probe)
         runReview(*review, section);
         out << queryRows(*review);
         out << QStringLiteral("subquery ") + section;
-        out << engineRows(kSubquery, {section});
+        out << engineRows(station.engine(), kSubquery, {section});
     }
     for (size_t i = 0; i < probe.codes.size(); ++i) {
         const int code = probe.codes[i];
         const int other = probe.codes[(i + 1) % probe.codes.size()];
-        out << QStringLiteral("by code %1").arg(code) << engineRows(kByCode, {code});
-        out << QStringLiteral("by code as text") << engineRows(kByCode, {QString::number(code)});
-        out << QStringLiteral("by code as a real") << engineRows(kByCode, {double(code)});
-        out << QStringLiteral("by code and a half") << engineRows(kByCode, {code + 0.5});
-        out << QStringLiteral("by code and class") << engineRows(kByCodeAndClass, {code, 21});
-        out << QStringLiteral("by codes %1 %2").arg(code).arg(other) << engineRows(kByCodes, {code, other});
+        out << QStringLiteral("by code %1").arg(code) << engineRows(station.engine(), kByCode, {code});
+        out << QStringLiteral("by code as text") << engineRows(station.engine(), kByCode, {QString::number(code)});
+        out << QStringLiteral("by code as a real") << engineRows(station.engine(), kByCode, {double(code)});
+        out << QStringLiteral("by code and a half") << engineRows(station.engine(), kByCode, {code + 0.5});
+        out << QStringLiteral("by code and class") << engineRows(station.engine(), kByCodeAndClass, {code, 21});
+        out << QStringLiteral("by codes %1 %2").arg(code).arg(other) << engineRows(station.engine(), kByCodes, {code, other});
     }
     for (const QString& family : probe.families)
-        out << QStringLiteral("by family ") + family << engineRows(kByFamily, {family});
-    out << QStringLiteral("join") << engineRows(kJoin, {});
-    out << QStringLiteral("counts") << engineRows(kCounts, {});
+        out << QStringLiteral("by family ") + family << engineRows(station.engine(), kByFamily, {family});
+    out << QStringLiteral("join") << engineRows(station.engine(), kJoin, {});
+    out << QStringLiteral("counts") << engineRows(station.engine(), kCounts, {});
     return out;
 }
 
-QStringList detailRows(const Probe& probe)
+QStringList detailRows(data::Station& station, const Probe& probe)
 {
     const QStringList fields = {QStringLiteral("NR"), QStringLiteral("C_OZN"), QStringLiteral("KOLOR")};
     QStringList out;
     {
         data::DataSource none;
-        auto whole = reviewFrequencies(&none);
+        auto whole = reviewFrequencies(station, &none);
         whole->open();
         out << QStringLiteral("whole") << fieldRows(*whole, fields);
     }
-    auto review = reviewQuery();
+    auto review = reviewQuery(station);
     data::DataSource source;
     source.setDataSet(review.get());
-    auto detail = reviewFrequencies(&source);
+    auto detail = reviewFrequencies(station, &source);
     detail->open();
     for (const QString& section : probe.sections) {
         runReview(*review, section);
@@ -152,14 +154,14 @@ QStringList detailRows(const Probe& probe)
     return out;
 }
 
-QStringList detailRowsFromRecords(const Probe& probe)
+QStringList detailRowsFromRecords(data::Station& station, const Probe& probe)
 {
     struct Frequency {
         double code; // a blank code is 0, as a key
         bool blank;
         QString line;
     };
-    const auto frequencies = data::DbfFile::open(data::resolveFileName(QStringLiteral("CZESTOTL.DBF")));
+    const auto frequencies = data::DbfFile::open(station.filePath(QStringLiteral("CZESTOTL.DBF")), station.sharedFileSystem());
     std::vector<Frequency> live;
     {
         const int nr = frequencies->fieldIndex(QStringLiteral("NR"));
@@ -179,7 +181,7 @@ QStringList detailRowsFromRecords(const Probe& probe)
     }
     std::map<QString, QVariant> codeOf;
     {
-        const auto sections = data::DbfFile::open(data::resolveFileName(QStringLiteral("ODCINKI.DBF")));
+        const auto sections = data::DbfFile::open(station.filePath(QStringLiteral("ODCINKI.DBF")), station.sharedFileSystem());
         const int name = sections->fieldIndex(QStringLiteral("ODCINEK"));
         const int czest = sections->fieldIndex(QStringLiteral("CZEST"));
         data::DbfFile::Scanner scan(*sections);

@@ -83,7 +83,7 @@ TEST_F(StatementTest, MerLookUpFindsEveryRowWithTheThreeValues)
         {21, "N", "3-7", {11702}}, {22, "O", "3-7", {11403}}, {21, "N", "9", {11902, 11909}},
         {22, "N", "9", {}},        {21, "n", "3-7", {}}, // names are passed as they are stored
     };
-    auto q = finderMerQuery();
+    auto q = finderMerQuery(dir.station());
     for (const MerCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.sot) + " " + c.role + " " + c.family);
         runMer(*q, c.sot, QString::fromLatin1(c.role), QString::fromLatin1(c.family));
@@ -114,7 +114,7 @@ TEST_F(StatementTest, FrequencyLookUpInOneOrTwoLinesFindsTheVariant)
         {21, 15, "3-7", 1}, {21, 99, "3-7", 0}, {22, 15, "3-7", 0},
     };
     for (const QStringList& sql : {frequencyLookUp, frequencyLookUpTwoLines}) {
-        auto q = finderFrequencyQuery(sql);
+        auto q = finderFrequencyQuery(dir.station(), sql);
         for (const Case& c : cases) {
             SCOPED_TRACE(sql.join(QLatin1Char('|')).toStdString() + " code " + std::to_string(c.code));
             runFrequency(*q, c.sot, c.code, QString::fromLatin1(c.family));
@@ -130,14 +130,14 @@ TEST_F(StatementTest, FrequencyLookUpInOneOrTwoLinesFindsTheVariant)
 
 TEST_F(StatementTest, TwoLineStatementRunsJoinedByALineBreak)
 {
-    auto q = finderFrequencyQuery(frequencyLookUpTwoLines);
+    auto q = finderFrequencyQuery(dir.station(), frequencyLookUpTwoLines);
     EXPECT_EQ(q->statement(),
               QStringLiteral("select * from czestotl\n where sot = :Isot and C_ozn = :ico and eot = :ieot"));
 }
 
 TEST_F(StatementTest, FrequencyLookUpReadsEveryDeclaredField)
 {
-    auto q = finderFrequencyQuery(frequencyLookUp);
+    auto q = finderFrequencyQuery(dir.station(), frequencyLookUp);
     runFrequency(*q, 21, 21, QStringLiteral("9"));
     EXPECT_EQ(rows(*q,
                    {QStringLiteral("SOT"), QStringLiteral("NR"), QStringLiteral("C_OZN"), QStringLiteral("CZESTOTL"),
@@ -161,7 +161,7 @@ TEST_F(StatementTest, SectionReviewJoinsTheSectionWithEachFrequencyOfItsCode)
         {"Brak", {}}, // no such section
         {"IT", {}},
     };
-    auto q = reviewQuery();
+    auto q = reviewQuery(dir.station());
     for (const ReviewCase& c : cases) {
         SCOPED_TRACE(c.name);
         runReview(*q, QString::fromUtf8(c.name));
@@ -177,7 +177,7 @@ TEST_F(StatementTest, SectionReviewJoinsTheSectionWithEachFrequencyOfItsCode)
 
 TEST_F(StatementTest, SectionReviewFirstRowHoldsTheWholeSectionRow)
 {
-    auto q = reviewQuery();
+    auto q = reviewQuery(dir.station());
     runReview(*q, QStringLiteral("ITA"));
     const QStringList names = {QStringLiteral("ODCINEK"), QStringLiteral("SOT"),   QStringLiteral("IL_ODB"),
                                QStringLiteral("DLUGOSC"), QStringLiteral("UWAGI"), QStringLiteral("OD_GR1"),
@@ -194,7 +194,7 @@ TEST_F(StatementTest, SectionReviewFirstRowHoldsTheWholeSectionRow)
 
 TEST_F(StatementTest, NoRowReadsZeroAndEmptyText)
 {
-    auto review = reviewQuery();
+    auto review = reviewQuery(dir.station());
     runReview(*review, QStringLiteral("Brak"));
     EXPECT_TRUE(review->isActive());
     EXPECT_TRUE(review->isEmpty());
@@ -210,7 +210,7 @@ TEST_F(StatementTest, NoRowReadsZeroAndEmptyText)
     EXPECT_EQ(failureOf([&] { review->fieldByName(QStringLiteral("SOT"))->asInteger(); }),
               QStringLiteral("'' is not a valid integer value"));
 
-    auto mer = finderMerQuery();
+    auto mer = finderMerQuery(dir.station());
     runMer(*mer, 22, QStringLiteral("N"), QStringLiteral("9"));
     EXPECT_EQ(mer->fieldByName(QStringLiteral("TYP"))->asInteger(), 0);
     EXPECT_EQ(mer->fieldByName(QStringLiteral("SOT"))->asInteger(), 0);
@@ -219,8 +219,8 @@ TEST_F(StatementTest, NoRowReadsZeroAndEmptyText)
 
 TEST_F(StatementTest, PreparingTwiceRunsTheStatementOnce)
 {
-    data::Engine& engine = data::Engine::instance();
-    auto q = finderMerQuery();
+    data::Engine& engine = dir.station().engine();
+    auto q = finderMerQuery(dir.station());
     q->close();
     const quint64 before = engine.scanCount();
     q->prepare();
@@ -240,7 +240,7 @@ TEST_F(StatementTest, PreparingTwiceRunsTheStatementOnce)
 
 TEST_F(StatementTest, ParameterTakesTheKindOfItsLastValue)
 {
-    auto q = finderMerQuery();
+    auto q = finderMerQuery(dir.station());
     q->close();
     q->prepare();
     EXPECT_EQ(q->paramCount(), 3);
@@ -278,7 +278,7 @@ TEST_F(StatementTest, ComparisonsFollowTheEnginesRules)
         {"beyond_the_code_page", 21, QStringLiteral("5"), QStringLiteral("Ż1\u2603"), 0},
         {"empty_text", 21, QStringLiteral("5"), QString(QLatin1String("")), 0},
     };
-    auto q = finderMerQuery();
+    auto q = finderMerQuery(dir.station());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         q->close();
@@ -298,7 +298,7 @@ TEST_F(StatementTest, ComparisonsFollowTheEnginesRules)
 
 TEST_F(StatementTest, ParametersKeepTheirValuesFromOneRunToTheNext)
 {
-    auto q = finderMerQuery();
+    auto q = finderMerQuery(dir.station());
     runMer(*q, 21, QStringLiteral("O"), QStringLiteral("3-7"));
     q->close();
     q->setParamInteger(0, 22);
@@ -308,7 +308,7 @@ TEST_F(StatementTest, ParametersKeepTheirValuesFromOneRunToTheNext)
 
 TEST_F(StatementTest, ParameterWithoutAValueIsRefused)
 {
-    auto q = finderMerQuery();
+    auto q = finderMerQuery(dir.station());
     q->close();
     q->prepare();
     q->setParamInteger(0, 21);
@@ -319,7 +319,7 @@ TEST_F(StatementTest, ParameterWithoutAValueIsRefused)
 
 TEST_F(StatementTest, QueryResultCannotBeChanged)
 {
-    auto q = finderMerQuery();
+    auto q = finderMerQuery(dir.station());
     runMer(*q, 21, QStringLiteral("N"), QStringLiteral("3-7"));
     EXPECT_FALSE(q->canModify());
     EXPECT_EQ(failureOf([&] { q->edit(); }), QStringLiteral("Cannot modify a read-only dataset"));
@@ -335,34 +335,34 @@ TEST_F(StatementTest, TableNamesAndFileNamesMatchWithoutLetterCase)
         QFile::rename(dir.file(QString::fromLatin1(name) + QStringLiteral(".DBF")),
                       dir.file(QString::fromLatin1(name).toLower() + QStringLiteral(".dbf")));
     QFile::rename(dir.file(QStringLiteral("CZESTOTL.MDX")), dir.file(QStringLiteral("czestotl.Mdx")));
-    auto mer = finderMerQuery();
+    auto mer = finderMerQuery(dir.station());
     runMer(*mer, 22, QStringLiteral("N"), QStringLiteral("3-7"));
     EXPECT_EQ(mer->fieldByName(QStringLiteral("TYP"))->asInteger(), 11701);
-    auto review = reviewQuery();
+    auto review = reviewQuery(dir.station());
     runReview(*review, QStringLiteral("Iz1"));
     EXPECT_EQ(review->fieldByName(QStringLiteral("CZESTOTL"))->asInteger(), 10000);
 }
 
 TEST_F(StatementTest, DeletedRecordsAreNoRows)
 {
-    data::DbfFile::open(dir.file(QStringLiteral("MER.DBF")))->deleteRecord(4);
-    data::DbfFile::open(dir.file(QStringLiteral("CZESTOTL.DBF")))->deleteRecord(1);
-    auto mer = finderMerQuery();
+    data::DbfFile::open(dir.file(QStringLiteral("MER.DBF")), testing_support::platformFiles())->deleteRecord(4);
+    data::DbfFile::open(dir.file(QStringLiteral("CZESTOTL.DBF")), testing_support::platformFiles())->deleteRecord(1);
+    auto mer = finderMerQuery(dir.station());
     runMer(*mer, 21, QStringLiteral("N"), QStringLiteral("9"));
     EXPECT_EQ(mer->rowCount(), 1);
     EXPECT_EQ(mer->fieldByName(QStringLiteral("TYP"))->asInteger(), 11909);
-    auto review = reviewQuery();
+    auto review = reviewQuery(dir.station());
     runReview(*review, QStringLiteral("ITA"));
     EXPECT_EQ(review->rowCount(), 2);
 }
 
 TEST_F(StatementTest, ChangesPostedThroughATableReachTheNextRun)
 {
-    auto q = finderMerQuery();
+    auto q = finderMerQuery(dir.station());
     runMer(*q, 21, QStringLiteral("O"), QStringLiteral("3-7"));
     ASSERT_EQ(q->fieldByName(QStringLiteral("TYP"))->asInteger(), 11401);
 
-    data::Table mer;
+    data::Table mer(dir.station());
     mer.setTableName(QStringLiteral("MER.DBF"));
     data::Field* typ = mer.addField(QStringLiteral("TYP"), data::FieldKind::Float);
     data::Field* sot = mer.addField(QStringLiteral("SOT"), data::FieldKind::SmallInt);
@@ -395,7 +395,7 @@ TEST_F(StatementTest, ChangesPostedThroughATableReachTheNextRun)
 
 TEST_F(StatementTest, TableReplacedOnDiskIsReadAnew)
 {
-    auto q = finderMerQuery();
+    auto q = finderMerQuery(dir.station());
     runMer(*q, 21, QStringLiteral("N"), QStringLiteral("3-7"));
     ASSERT_EQ(q->fieldByName(QStringLiteral("TYP"))->asInteger(), 11702);
     // Another layout: the columns in another order, one more of them.
@@ -416,7 +416,7 @@ TEST_F(StatementTest, TextsReachTheResultWhole)
                                            {QByteArray(" ") + QByteArray(254, '\xBF') + " 1ab   ",
                                             QByteArray(" ", 1) + QByteArray(254, ' ') + " 2" + QByteArray("a\0b  ", 5),
                                             QByteArray(" ") + QByteArray(254, ' ') + "  " + QByteArray(5, ' ')}));
-    data::Query q;
+    data::Query q(dir.station());
     q.setSql({QStringLiteral("select * from t")});
     q.addField(QStringLiteral("A"), data::FieldKind::Text, 254);
     q.addField(QStringLiteral("N"), data::FieldKind::SmallInt);
@@ -432,7 +432,7 @@ TEST_F(StatementTest, MissingTableEndsTheRunWithTheEnginesMessage)
 {
     const QByteArray mer = dir.read(QStringLiteral("MER.DBF"));
     QFile::remove(dir.file(QStringLiteral("MER.DBF")));
-    auto q = finderMerQuery();
+    auto q = finderMerQuery(dir.station());
     q->close();
     EXPECT_EQ(failureOf([&] { q->prepare(); }), QStringLiteral("Table does not exist.\nFile: MER.DBF"));
     EXPECT_FALSE(q->isActive());

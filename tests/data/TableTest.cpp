@@ -27,14 +27,14 @@ void writeList(const testing_support::TempDir& dir, const std::vector<int>& dele
     for (char c = 'A'; c <= 'F'; ++c)
         rows.push_back({QString(QLatin1Char(c)), int(c - 'A' + 1), (c - 'A') + 0.5});
     testing_support::writeTable(dir.file(kList), QStringLiteral("NAZWA C 10; IL N 2; E N 8 1"), rows);
-    const auto file = data::DbfFile::open(dir.file(kList));
+    const auto file = data::DbfFile::open(dir.file(kList), testing_support::platformFiles());
     for (int r : deleted)
         file->deleteRecord(quint32(r));
 }
 
-std::unique_ptr<data::Table> listTable(const QString& name = QStringLiteral("lista.dbf"))
+std::unique_ptr<data::Table> listTable(data::Station& station, const QString& name = QStringLiteral("lista.dbf"))
 {
-    auto t = std::make_unique<data::Table>();
+    auto t = std::make_unique<data::Table>(station);
     t->setTableName(name);
     t->addField(QStringLiteral("NAZWA"), FieldKind::Text, 10);
     t->addField(QStringLiteral("IL"), FieldKind::SmallInt);
@@ -50,7 +50,7 @@ QString name(const data::Table& t)
 // Records as stored, deleted ones marked with '*'.
 QStringList stored(const testing_support::TempDir& dir)
 {
-    const auto file = data::DbfFile::open(dir.file(kList));
+    const auto file = data::DbfFile::open(dir.file(kList), testing_support::platformFiles());
     QStringList out;
     QByteArray record;
     for (quint32 r = 0; r < file->recordCount(); ++r) {
@@ -91,7 +91,7 @@ protected:
 TEST_P(Movement, BeginAndEndAsTheNavigatorNeedsThem)
 {
     writeList(dir, GetParam().deleted);
-    auto t = listTable();
+    auto t = listTable(dir.station());
     int n = 0;
     for (const Step& s : GetParam().steps) {
         SCOPED_TRACE("step " + std::to_string(++n) + ": " + s.move);
@@ -153,7 +153,7 @@ protected:
 
 TEST_F(TableTest, RowsOfAGridSkipDeletedRecords)
 {
-    auto t = listTable();
+    auto t = listTable(dir.station());
     t->open();
     EXPECT_EQ(t->rowCount(), 3);
     EXPECT_EQ(t->currentRow(), 0);
@@ -168,7 +168,7 @@ TEST_F(TableTest, RowsOfAGridSkipDeletedRecords)
 
 TEST_F(TableTest, OpenTwiceKeepsTheCurrentRowAndCloseLeavesNone)
 {
-    auto t = listTable();
+    auto t = listTable(dir.station());
     t->open();
     t->last();
     t->open();
@@ -184,10 +184,10 @@ TEST_F(TableTest, OpenTwiceKeepsTheCurrentRowAndCloseLeavesNone)
 
 TEST_F(TableTest, MovingSeesRowsAppendedByAnotherDataSet)
 {
-    auto reader = listTable();
+    auto reader = listTable(dir.station());
     reader->open();
     reader->last();
-    auto writer = listTable(QStringLiteral("LISTA.DBF"));
+    auto writer = listTable(dir.station(), QStringLiteral("LISTA.DBF"));
     writer->open();
     writer->insert();
     writer->fieldByName(QStringLiteral("NAZWA"))->setAsString(QStringLiteral("G"));
@@ -199,7 +199,7 @@ TEST_F(TableTest, MovingSeesRowsAppendedByAnotherDataSet)
 
 TEST_F(TableTest, ReadOnlyChangesOnlyWhileClosed)
 {
-    auto t = listTable();
+    auto t = listTable(dir.station());
     t->open();
     EXPECT_TRUE(t->canModify());
     EXPECT_EQ(failureOf([&] { t->setReadOnly(true); }),
@@ -226,7 +226,7 @@ TEST_F(TableTest, ReadOnlyRefusesEveryChangeButRefresh)
     testing_support::writeOdcinki(dir.path(),
                                   {testing_support::section(QStringLiteral("ITA"), QStringLiteral("21"), 21, 5)});
     const QByteArray before = dir.read(QStringLiteral("ODCINKI.DBF"));
-    auto t = dataset_test::sectionEntryTable();
+    auto t = dataset_test::sectionEntryTable(dir.station());
     t->open();
     const std::pair<const char*, std::function<void()>> refused[] = {
         {"edit", [&] { t->edit(); }},
@@ -246,7 +246,7 @@ TEST_F(TableTest, ReadOnlyRefusesEveryChangeButRefresh)
 
 TEST_F(TableTest, EditAndPostWriteTheRowForEveryReader)
 {
-    auto t = listTable();
+    auto t = listTable(dir.station());
     t->open();
     t->next();
     t->edit();
@@ -261,14 +261,14 @@ TEST_F(TableTest, EditAndPostWriteTheRowForEveryReader)
     EXPECT_EQ(stored(dir),
               (QStringList{QStringLiteral("*A 1"), QStringLiteral("B 2"), QStringLiteral("*C 3"),
                            QStringLiteral("Dąb 42"), QStringLiteral("E 5"), QStringLiteral("*F 6")}));
-    EXPECT_EQ(data::DbfFile::open(dir.file(kList))->languageDriver(), 0xC8);
+    EXPECT_EQ(data::DbfFile::open(dir.file(kList), testing_support::platformFiles())->languageDriver(), 0xC8);
     EXPECT_DOUBLE_EQ(t->fieldByName(QStringLiteral("E"))->value().toDouble(), 7.3); // one decimal in the file
 }
 
 TEST_F(TableTest, CancelAndCloseDropTheChanges)
 {
     const QStringList before = stored(dir);
-    auto t = listTable();
+    auto t = listTable(dir.station());
     t->open();
     t->edit();
     t->fieldByName(QStringLiteral("NAZWA"))->setAsString(QStringLiteral("X"));
@@ -287,7 +287,7 @@ TEST_F(TableTest, CancelAndCloseDropTheChanges)
 
 TEST_F(TableTest, MovingPostsAChangedRow)
 {
-    auto t = listTable();
+    auto t = listTable(dir.station());
     t->open();
     t->edit();
     t->fieldByName(QStringLiteral("IL"))->setAsString(QStringLiteral("20"));
@@ -298,7 +298,7 @@ TEST_F(TableTest, MovingPostsAChangedRow)
 
 TEST_F(TableTest, InsertAndPostAppendARow)
 {
-    auto t = listTable();
+    auto t = listTable(dir.station());
     t->open();
     t->next();
     t->insert();
@@ -319,7 +319,7 @@ TEST_F(TableTest, InsertAndPostAppendARow)
 TEST_F(TableTest, CancelledInsertReturnsToTheRowBefore)
 {
     const QStringList before = stored(dir);
-    auto t = listTable();
+    auto t = listTable(dir.station());
     t->open();
     t->next();
     t->insert();
@@ -333,7 +333,7 @@ TEST_F(TableTest, CancelledInsertReturnsToTheRowBefore)
 TEST_F(TableTest, EditOnAnEmptyTableInserts)
 {
     writeList(dir, {0, 1, 2, 3, 4, 5});
-    auto t = listTable();
+    auto t = listTable(dir.station());
     t->open();
     t->edit();
     EXPECT_EQ(t->state(), State::Insert);
@@ -341,7 +341,7 @@ TEST_F(TableTest, EditOnAnEmptyTableInserts)
 
 TEST_F(TableTest, DeleteMarksTheRecordAndMovesOn)
 {
-    auto t = listTable();
+    auto t = listTable(dir.station());
     t->open();
     t->next();
     t->remove(); // D
@@ -361,8 +361,8 @@ TEST_F(TableTest, DeleteMarksTheRecordAndMovesOn)
 
 TEST_F(TableTest, ChangeThroughOneDataSetIsSeenByAnother)
 {
-    auto entry = listTable(QStringLiteral("lista.dbf"));
-    auto review = listTable(QStringLiteral("LISTA.DBF"));
+    auto entry = listTable(dir.station(), QStringLiteral("lista.dbf"));
+    auto review = listTable(dir.station(), QStringLiteral("LISTA.DBF"));
     entry->open();
     review->open();
     review->last();
@@ -383,11 +383,11 @@ TEST_F(TableTest, ChangeThroughOneDataSetIsSeenByAnother)
 
 TEST_F(TableTest, RefreshReadsTheRowsAgainAndKeepsTheCurrentOne)
 {
-    auto t = listTable();
+    auto t = listTable(dir.station());
     t->open();
     t->next();
     ASSERT_EQ(t->rowCount(), 3);
-    auto other = listTable();
+    auto other = listTable(dir.station());
     other->open();
     other->next();
     other->edit();
@@ -405,8 +405,8 @@ TEST_F(TableTest, RefreshReadsTheRowsAgainAndKeepsTheCurrentOne)
 
 TEST_F(TableTest, EditStartsFromWhatIsOnDiskNow)
 {
-    auto first = listTable();
-    auto second = listTable();
+    auto first = listTable(dir.station());
+    auto second = listTable(dir.station());
     first->open();
     second->open();
     second->edit();
@@ -445,7 +445,7 @@ TEST_P(TypedText, IsStoredOrRefusedWithTheFieldsMessage)
     testing_support::writeTable(dir.file(QStringLiteral("T.DBF")),
                                 QStringLiteral("NAZWA C 5; IL N 4; E N 10 2; C_OZN N 2"),
                                 {{QStringLiteral("abc"), 7, 1.5, 21}});
-    data::Table t;
+    data::Table t(dir.station());
     t.setTableName(QStringLiteral("T.DBF"));
     t.addField(QStringLiteral("NAZWA"), FieldKind::Text, 5);
     t.addField(QStringLiteral("IL"), FieldKind::SmallInt);
@@ -493,7 +493,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TableTest, DataSourceHearsEveryChangeBeforeTheCallReturns)
 {
-    auto t = listTable();
+    auto t = listTable(dir.station());
     data::DataSource source;
     source.setDataSet(t.get());
     QSignalSpy state(&source, &data::DataSource::stateChanged);
@@ -517,7 +517,7 @@ TEST_F(TableTest, DataSourceHearsEveryChangeBeforeTheCallReturns)
 
 TEST_F(TableTest, ControlsStoreTheirTextWhenTheRowIsPosted)
 {
-    auto t = listTable();
+    auto t = listTable(dir.station());
     data::DataSource source;
     source.setDataSet(t.get());
     QObject::connect(&source, &data::DataSource::updateRecord,

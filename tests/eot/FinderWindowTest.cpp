@@ -70,7 +70,7 @@ protected:
     {
         testing_support::writeStation(dir.path());
         writeTables();
-        shell = std::make_unique<app::Shell>();
+        shell = std::make_unique<app::Shell>(dir.path());
         shell->start();
         testing_support::chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
         finder = shell->finderWindow();
@@ -274,14 +274,14 @@ TEST_F(FinderWindow, TypeFivePairsAClass22TransmitterWithAClass21Receiver)
 
 TEST_F(FinderWindow, AnEmptyDesignationRunsNoQuery)
 {
-    const quint64 scans = data::Engine::instance().scanCount();
-    const QStringList attached = data::Engine::instance().attachedTables();
+    const quint64 scans = dir.station().engine().scanCount();
+    const QStringList attached = dir.station().engine().attachedTables();
     pick("Ro1", QStringLiteral("2170"));
     pick("Ro2", QStringLiteral("2170"));
     find();
     EXPECT_TRUE(text("Edit1").isEmpty());
-    EXPECT_EQ(data::Engine::instance().scanCount(), scans);
-    EXPECT_EQ(data::Engine::instance().attachedTables(), attached);
+    EXPECT_EQ(dir.station().engine().scanCount(), scans);
+    EXPECT_EQ(dir.station().engine().attachedTables(), attached);
     for (const char* q : {"Query1", "Query2", "Query3", "Query4"})
         EXPECT_FALSE(child<data::Query>(q)->isActive()) << q;
 }

@@ -61,9 +61,9 @@ protected:
         table = open();
     }
 
-    std::unique_ptr<data::Table> open() const
+    std::unique_ptr<data::Table> open()
     {
-        auto t = std::make_unique<data::Table>();
+        auto t = std::make_unique<data::Table>(dir.station());
         t->setTableName(kTable);
         for (const data::DbfField& f : data::DbfField::listFrom(QString::fromLatin1(kLayout)))
             t->addField(f.name, f.kind, f.kind == FieldKind::Text ? f.width : 0);
@@ -100,7 +100,7 @@ TEST(HistoryRows, OnePerChangedFieldOfAnEditOneWithTheKeyOfAnInsertOrDelete)
 {
     testing_support::TempDir dir;
     testing_support::writeTable(dir.file(kTable), QString::fromLatin1(kLayout), {});
-    const auto file = data::DbfFile::open(dir.file(kTable));
+    const auto file = data::DbfFile::open(dir.file(kTable), testing_support::platformFiles());
     QByteArray was = file->blankRecord();
     file->setValue(was, 0, QStringLiteral("Iz1"));
     file->setValue(was, 1, 2);
@@ -190,7 +190,7 @@ TEST_F(History, PostsInsertsAndDeletesAreRecordedAsTheWindowsShowThem)
         EXPECT_EQ(entry_test::rowsByDbfread(historyPath(), historyColumns), recorded()) << "read by python3-dbfread";
     }
 
-    const auto file = data::DbfFile::open(historyPath());
+    const auto file = data::DbfFile::open(historyPath(), testing_support::platformFiles());
     EXPECT_EQ(file->languageDriver(), 0xC8);
     QStringList layout;
     for (const data::DbfField& f : file->fields())
@@ -230,7 +230,7 @@ TEST_F(History, CancelledOrRefusedChangesRecordNothing)
     EXPECT_EQ(recorded(), QStringList({who() + QStringLiteral("TABELA.DBF|1|UWAGI|rozjazd|cudze")}));
 
     // A read-only data set refuses before anything is written.
-    auto readOnly = std::make_unique<data::Table>();
+    auto readOnly = std::make_unique<data::Table>(dir.station());
     readOnly->setTableName(kTable);
     readOnly->setReadOnly(true);
     ChangeHistory::watch(*readOnly, kKey);

@@ -194,7 +194,7 @@ void runCase(const HostileCase& c)
         const AddressSpaceLimit limit(qint64(2) << 30);
         seen = testing_support::withModals([&] {
             try {
-                shell = std::make_unique<app::Shell>();
+                shell = std::make_unique<app::Shell>(dir.path());
             } catch (const data::Failure& f) {
                 // The box shows this text below a line that names the code address.
                 fatal = app::Guard::fatalText(f).section(QLatin1Char('\n'), 1);

@@ -97,7 +97,7 @@ protected:
     void startShell()
     {
         shell.reset();
-        seen = testing_support::withModals([&] { shell = std::make_unique<app::Shell>(); });
+        seen = testing_support::withModals([&] { shell = std::make_unique<app::Shell>(dir.path()); });
         shell->start();
         plan = shell->planWindow();
     }

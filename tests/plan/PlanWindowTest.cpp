@@ -66,7 +66,7 @@ protected:
         QFile::remove(dir.file(QStringLiteral("kzn1.bmp")));
         QFile::remove(dir.file(QStringLiteral("kzn.bmp")));
         writeFiles();
-        seen = withModals([&] { shell = std::make_unique<app::Shell>(); });
+        seen = withModals([&] { shell = std::make_unique<app::Shell>(dir.path()); });
         shell->start();
         plan = shell->planWindow();
         QObject::connect(plan, &plan::PlanWindow::sectionClicked, [this](const QString& s) { clicked = s; });

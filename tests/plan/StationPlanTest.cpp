@@ -158,7 +158,7 @@ TEST_F(ShippedLayout, TheTablesWrittenFromTheBuiltInPlanShowItToThePixel)
     EXPECT_FALSE(plan->planLayout().fromTables);
     const std::vector<QImage> builtIn = grabShippedPlans();
     const QStringList builtInNames = names();
-    plan::PlanTableWriter::write(plan::PlanLayout::builtIn());
+    plan::PlanTableWriter::write(plan::PlanLayout::builtIn(), dir.station());
     startShell();
     EXPECT_TRUE(seen.empty()) << seenTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(plan->planLayout().fromTables);
@@ -236,7 +236,7 @@ TEST(PlanPictures, BitmapsOfEveryDepthWindowsWritesAndPng)
     for (int bits : {1, 4, 8, 16, 24, 32}) {
         const QString name = QStringLiteral("plan%1.bmp").arg(bits);
         dir.write(name, handMadeBitmap(bits));
-        const QImage image = plan::PlanImage::read(name.toUpper()); // letter case ignored
+        const QImage image = plan::PlanImage::read(name.toUpper(), dir.station()); // letter case ignored
         ASSERT_EQ(image.size(), QSize(4, 2)) << bits;
         // Five bits of blue widen to 248 as Qt reads them.
         EXPECT_EQ(QColor(image.pixel(3, 1)), QColor(0, 0, bits == 16 ? 248 : 255)) << bits;
@@ -244,9 +244,9 @@ TEST(PlanPictures, BitmapsOfEveryDepthWindowsWritesAndPng)
     QImage png(5, 3, QImage::Format_ARGB32);
     png.fill(QColor(10, 20, 30));
     ASSERT_TRUE(png.save(dir.file(QStringLiteral("plan.png")), "PNG"));
-    EXPECT_EQ(plan::PlanImage::read(QStringLiteral("Plan.PNG")).size(), QSize(5, 3));
+    EXPECT_EQ(plan::PlanImage::read(QStringLiteral("Plan.PNG"), dir.station()).size(), QSize(5, 3));
     dir.write(QStringLiteral("zly.png"), QByteArray("\x89PNG not really"));
-    EXPECT_THROW(plan::PlanImage::read(QStringLiteral("zly.png")), data::Failure);
+    EXPECT_THROW(plan::PlanImage::read(QStringLiteral("zly.png"), dir.station()), data::Failure);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
+#include "tests/support/TempDir.h"
+#include "data/Station.h"
 #include "tests/sections/EntryTestSupport.h"
 
 #include "data/Field.h"
 #include "data/Table.h"
 #include "tests/support/Dbfread.h"
 
+#include <QFileInfo>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -51,7 +54,8 @@ testing_support::Responder answerDelete(bool ok)
 
 QStringList rowsByDataSet(const QString& path, const std::vector<Column>& columns)
 {
-    data::Table table;
+    data::Station station(QFileInfo(path).absolutePath(), testing_support::platformFiles());
+    data::Table table(station);
     table.setTableName(path);
     table.setReadOnly(true);
     std::vector<data::Field*> fields;

@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         testing_support::writeStation(dir.path());
-        shell = std::make_unique<app::Shell>();
+        shell = std::make_unique<app::Shell>(dir.path());
         shell->start();
     }
 

@@ -57,7 +57,7 @@ protected:
                                           testing_support::section(QStringLiteral("A2"), QStringLiteral("22"), 10, 3),
                                           testing_support::section(QStringLiteral("A3"), QStringLiteral("21"), 21, 9),
                                       });
-        shell = std::make_unique<app::Shell>();
+        shell = std::make_unique<app::Shell>(dir.path());
         shell->start();
     }
 

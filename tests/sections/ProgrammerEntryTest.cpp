@@ -55,7 +55,7 @@ protected:
                "22|11403|O|3-7|odbiornik 22"};
         czestotl = {"3-7|21|1|15|1580|niebieski", "3-7|21|3|21|2170|czerwony", "3-7|22|2|10|10000|szary"};
         writeTables();
-        shell = std::make_unique<app::Shell>();
+        shell = std::make_unique<app::Shell>(dir.path());
         shell->start();
         testing_support::chooseMenu(shell->planWindow(), {QStringLiteral("TABLICE    "), QStringLiteral("EOT")});
         const auto seen = withModals(
@@ -368,7 +368,7 @@ TEST_F(ProgrammerEntry, InsertKeyAddsARowPostedWhenTheCursorLeavesIt)
     expectFiles();
 
     // The frequency table's index knows the new code.
-    data::Table byCode;
+    data::Table byCode(dir.station());
     byCode.setTableName(czestotlPath());
     byCode.setIndexFieldNames(QStringLiteral("C_OZN"));
     data::Field* code = byCode.addField(QStringLiteral("C_OZN"), FieldKind::SmallInt);
@@ -443,7 +443,7 @@ TEST_F(ProgrammerEntry, HiddenWindowLetsOthersAtTheRowsItEdits)
     typeOver(QStringLiteral("tu"));
     key(Qt::Key_Return);
     ASSERT_EQ(table(Grid::Modules)->state(), data::DataSet::State::Edit);
-    data::Table other;
+    data::Table other(dir.station());
     other.setTableName(merPath());
     other.open();
     EXPECT_THROW(other.edit(), data::Failure) << "the row is locked while the window shows";

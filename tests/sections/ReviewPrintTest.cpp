@@ -42,7 +42,7 @@ protected:
         testing_support::writeCzestotl(
             dir.path(),
             {{f37, 21, 3, 21, 2170, QStringLiteral("czerwony")}, {f37, 21, 2, 18, 1860, QStringLiteral("żółty")}});
-        shell = std::make_unique<app::Shell>();
+        shell = std::make_unique<app::Shell>(dir.path());
         shell->start();
         review = shell->reviewWindow();
         ui::showForm(review);

@@ -76,7 +76,7 @@ protected:
     {
         testing_support::writeStation(dir.path());
         writeTables();
-        shell = std::make_unique<app::Shell>();
+        shell = std::make_unique<app::Shell>(dir.path());
         shell->start();
         review = shell->reviewWindow();
     }

@@ -14,6 +14,7 @@
 #include "ui/DbNavigator.h"
 #include "ui/WinFont.h"
 
+#include <QFileInfo>
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
@@ -94,7 +95,7 @@ protected:
 
     void start()
     {
-        shell = std::make_unique<app::Shell>();
+        shell = std::make_unique<app::Shell>(dir.path());
         shell->start();
         window = shell->sectionEntryWindow();
         testing_support::chooseMenu(shell->planWindow(),
@@ -498,13 +499,14 @@ TEST_F(SectionEntry, ClosedWindowKeepsTheRowBeingEdited)
 // and this window's exclude each other as two programs' do.
 class OtherUser {
 public:
-    explicit OtherUser(const QString& path)
+    explicit OtherUser(const QString& path) : station(QFileInfo(path).absolutePath(), testing_support::platformFiles())
     {
         table.setTableName(path);
         uwagi = table.addField(QStringLiteral("UWAGI"), FieldKind::Text, 50);
         table.open();
     }
-    data::Table table;
+    data::Station station;
+    data::Table table{station};
     data::Field* uwagi;
 };
 

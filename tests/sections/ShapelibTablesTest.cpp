@@ -77,14 +77,13 @@ void indexFrequencies(const TempDir& dir)
     QByteArray bytes = dir.read(QStringLiteral("CZESTOTL.DBF"));
     bytes[28] = 1;
     dir.write(QStringLiteral("CZESTOTL.DBF"), bytes);
-    const auto file = data::DbfFile::open(path);
+    const auto file = data::DbfFile::open(path, testing_support::platformFiles());
     std::vector<QByteArray> records;
     data::DbfFile::Scanner scan(*file);
     while (const char* r = scan.next())
         records.emplace_back(r, file->recordLength());
     QFile::remove(dir.file(QStringLiteral("CZESTOTL.MDX")));
-    data::MdxIndex::create(dir.file(QStringLiteral("CZESTOTL.MDX")), file->fields(), {QStringLiteral("C_OZN")}, records,
-                           file->languageDriver());
+    data::MdxIndex::create(dir.file(QStringLiteral("CZESTOTL.MDX")), file->fields(), {QStringLiteral("C_OZN")}, records, *testing_support::platformFiles(), file->languageDriver());
 }
 
 const std::vector<Column> shapelibMer = {{"SOT", FieldKind::SmallInt},
@@ -121,7 +120,7 @@ protected:
                                                   1, QStringLiteral("120"), QStringLiteral("zwrotnica żółta")),
                          testing_support::section(QStringLiteral("Iz1"), QStringLiteral("22"), 10, QVariant(),
                                                   {QStringLiteral("ITA")}, {318800}, QVariant())});
-        shell = std::make_unique<app::Shell>();
+        shell = std::make_unique<app::Shell>(dir.path());
         shell->start();
     }
 

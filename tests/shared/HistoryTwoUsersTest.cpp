@@ -40,7 +40,7 @@ struct Change {
 
 std::vector<Change> changesIn(const QString& path)
 {
-    const auto file = data::DbfFile::open(path);
+    const auto file = data::DbfFile::open(path, testing_support::platformFiles());
     const auto at = [&](const char* name) { return file->fieldIndex(QString::fromLatin1(name)); };
     const int record = at("REKORD"), field = at("POLE"), before = at("BYLO"), after = at("JEST");
     std::vector<Change> changes;
@@ -75,7 +75,7 @@ std::vector<Change> changesIn(const QString& path)
 // The record (from 1) of each row of the table, by its KOLOR.
 QHash<QString, qint64> recordsByColour(const QString& path)
 {
-    const auto file = data::DbfFile::open(path);
+    const auto file = data::DbfFile::open(path, testing_support::platformFiles());
     const int kolor = file->fieldIndex(QStringLiteral("KOLOR"));
     QHash<QString, qint64> records;
     data::DbfFile::Scanner scan(*file);

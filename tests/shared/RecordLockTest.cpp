@@ -36,9 +36,9 @@ void writeList(const testing_support::TempDir& dir)
     testing_support::writeTable(dir.file(kList), QStringLiteral("NAZWA C 10; IL N 2"), rows);
 }
 
-std::unique_ptr<data::Table> listTable()
+std::unique_ptr<data::Table> listTable(data::Station& station)
 {
-    auto t = std::make_unique<data::Table>();
+    auto t = std::make_unique<data::Table>(station);
     t->setTableName(kList);
     t->addField(QStringLiteral("NAZWA"), FieldKind::Text, 10);
     t->addField(QStringLiteral("IL"), FieldKind::SmallInt);
@@ -70,7 +70,7 @@ QString failureOf(const std::function<void()>& action)
 // Names as stored, deleted ones marked with '*'.
 QStringList stored(const testing_support::TempDir& dir)
 {
-    const auto file = data::DbfFile::open(dir.file(kList));
+    const auto file = data::DbfFile::open(dir.file(kList), testing_support::platformFiles());
     QStringList out;
     QByteArray record;
     for (quint32 r = 0; r < file->recordCount(); ++r) {
@@ -105,8 +105,8 @@ protected:
 
 TEST_P(FirstEditor, HoldsTheRowUntilItsEditEnds)
 {
-    auto first = listTable();
-    auto second = listTable();
+    auto first = listTable(dir.station());
+    auto second = listTable(dir.station());
     first->moveToRow(1);
     first->edit();
     setName(*first, QStringLiteral("nowe"));
@@ -176,8 +176,8 @@ protected:
 
 TEST_F(RecordLocks, OtherRowsStayFreeForEditsDeletesAndAppends)
 {
-    auto first = listTable();
-    auto second = listTable();
+    auto first = listTable(dir.station());
+    auto second = listTable(dir.station());
     first->moveToRow(1);
     first->edit();
     setName(*first, QStringLiteral("pierwsze"));
@@ -200,7 +200,7 @@ TEST_F(RecordLocks, OtherRowsStayFreeForEditsDeletesAndAppends)
 // edits of it are refused too; the bytes of its neighbours stay free.
 TEST_F(RecordLocks, LockLiesOnTheRecordsDBaseByte)
 {
-    auto editor = listTable();
+    auto editor = listTable(dir.station());
     const int probe = ::open(QFile::encodeName(dir.file(kList)).constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(probe, 0);
     const auto lockedAt = [&](qint64 dbaseRecord) {

@@ -20,9 +20,9 @@ using data::FieldKind;
 const QStringList kStationFiles = {QStringLiteral("CZESTOTL.DBF"), QStringLiteral("CZESTOTL.MDX"),
                                    QStringLiteral("ODCINKI.DBF")};
 
-std::unique_ptr<data::Table> frequencyTable()
+std::unique_ptr<data::Table> frequencyTable(data::Station& station)
 {
-    auto t = std::make_unique<data::Table>();
+    auto t = std::make_unique<data::Table>(station);
     t->setTableName(QStringLiteral("CZESTOTL.DBF"));
     t->setIndexFieldNames(QStringLiteral("C_OZN"));
     t->addField(QStringLiteral("EOT"), FieldKind::Text, 3);
@@ -35,9 +35,9 @@ std::unique_ptr<data::Table> frequencyTable()
     return t;
 }
 
-std::unique_ptr<data::Table> sectionTable()
+std::unique_ptr<data::Table> sectionTable(data::Station& station)
 {
-    auto t = std::make_unique<data::Table>();
+    auto t = std::make_unique<data::Table>(station);
     t->setTableName(QStringLiteral("ODCINKI.DBF"));
     t->addField(QStringLiteral("ODCINEK"), FieldKind::Text, 10);
     t->addField(QStringLiteral("SOT"), FieldKind::Text, 10);
@@ -57,9 +57,9 @@ QString text(const data::Table& t, const char* field)
     return t.fieldByName(QString::fromLatin1(field))->asString();
 }
 
-void editFrequencies()
+void editFrequencies(data::Station& station)
 {
-    const auto t = frequencyTable();
+    const auto t = frequencyTable(station);
     t->moveToRow(0);
     t->edit();
     set(*t, "C_OZN", 99);
@@ -79,9 +79,9 @@ void editFrequencies()
     t->remove();
 }
 
-void editSections()
+void editSections(data::Station& station)
 {
-    const auto t = sectionTable();
+    const auto t = sectionTable(station);
     t->moveToRow(2);
     t->edit();
     set(*t, "UWAGI", QStringLiteral("Zażółć gęślą jaźń – ĄĆĘŁŃÓŚŹŻ"));
@@ -102,26 +102,26 @@ TEST(SameEdits, AsTheWindowsMakeThem)
     const QString out = qEnvironmentVariable("OBW_SAME_EDITS_OUT");
     const QString folder = out.isEmpty() ? dir.path() : out;
     ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QDir::setCurrent(folder));
     for (const QString& name : kStationFiles) {
-        QFile::remove(name);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(OBW_SOURCE_DIR "/station/") + name, name)) << name.toStdString();
-        QFile(name).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QString at = QDir(folder).filePath(name);
+        QFile::remove(at);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(OBW_SOURCE_DIR "/station/") + name, at)) << name.toStdString();
+        QFile(at).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+    data::Station station(QDir(folder).absolutePath(), testing_support::platformFiles());
 
-    editFrequencies();
-    editSections();
+    editFrequencies(station);
+    editSections(station);
 
-    const auto frequencies = frequencyTable();
+    const auto frequencies = frequencyTable(station);
     frequencies->moveToRow(frequencies->rowCount() - 1);
     EXPECT_EQ(text(*frequencies, "C_OZN"), QStringLiteral("99")) << "the changed key goes last in index order";
     EXPECT_EQ(text(*frequencies, "KOLOR"), QStringLiteral("żółty"));
-    const auto sections = sectionTable();
+    const auto sections = sectionTable(station);
     sections->moveToRow(2);
     EXPECT_EQ(text(*sections, "UWAGI"), QStringLiteral("Zażółć gęślą jaźń – ĄĆĘŁŃÓŚŹŻ"));
     sections->moveToRow(sections->rowCount() - 1);
     EXPECT_EQ(text(*sections, "ODCINEK"), QStringLiteral("Nowy1"));
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "tests/support/TempDir.h"
 #include "tests/shared/SharedChecks.h"
 
 #include "data/DbfFile.h"
@@ -93,7 +94,7 @@ QString lineOf(bool deleted, const QVariantList& values)
 
 QStringList ourLines(const QString& path)
 {
-    const auto file = data::DbfFile::open(path);
+    const auto file = data::DbfFile::open(path, testing_support::platformFiles());
     QStringList lines;
     for (const dbf_test::Row& row : dbf_test::readRows(*file))
         lines << lineOf(row.deleted, row.values);
@@ -192,11 +193,11 @@ void expectIndexAgrees(const QString& path, bool repairFirst)
     const QString mdx = table.dir().filePath(table.completeBaseName() + QStringLiteral(".MDX"));
     std::unique_ptr<data::MdxIndex> asItLies;
     const data::MdxIndex* index = nullptr;
-    const auto file = data::DbfFile::open(path);
+    const auto file = data::DbfFile::open(path, testing_support::platformFiles());
     if (repairFirst) {
         index = file->productionIndex();
     } else {
-        asItLies = data::MdxIndex::open(mdx, file->fields());
+        asItLies = data::MdxIndex::open(mdx, file->fields(), testing_support::platformFiles());
         index = asItLies.get();
     }
     ASSERT_NE(index, nullptr);

@@ -29,10 +29,13 @@
 #include "data/DbfFileLock.h"
 #include "data/Failure.h"
 #include "data/FileLookup.h"
+#include "data/Station.h"
 #include "data/Table.h"
 #include "history/ChangeHistory.h"
 #include "tests/shared/ByteLock.h"
 #include "tests/shared/SharedRows.h"
+
+#include <QDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +71,8 @@ private:
     shared_test::ByteLock& byteLock();
 
     QString tag_;
+    // A program of its own, started in the station's folder.
+    data::Station station_{QDir::currentPath(), data::FileSystem::standard()};
     std::unique_ptr<data::Table> table_;
     std::unique_ptr<shared_test::ByteLock> byteLock_;
     bool history_ = false;
@@ -82,10 +87,10 @@ data::Table& TableWorker::table()
 
 void TableWorker::open(const QString& name, const QString& indexField)
 {
-    table_ = std::make_unique<data::Table>();
+    table_ = std::make_unique<data::Table>(station_);
     table_->setTableName(name);
     table_->setIndexFieldNames(indexField);
-    const auto file = data::DbfFile::open(data::resolveFileName(name));
+    const auto file = data::DbfFile::open(station_.filePath(name), station_.sharedFileSystem());
     QStringList names;
     for (const data::DbfField& f : file->fields()) {
         table_->addField(f.name, f.kind, f.kind == data::FieldKind::Text ? f.width : 0);
@@ -97,7 +102,7 @@ void TableWorker::open(const QString& name, const QString& indexField)
         history::ChangeHistory::watch(*table_, names);
     table_->open();
     byteLock_.reset();
-    byteLock_ = std::make_unique<shared_test::ByteLock>(data::resolveFileName(name));
+    byteLock_ = std::make_unique<shared_test::ByteLock>(station_.filePath(name));
 }
 
 void TableWorker::setRow(const QVariantList& row)

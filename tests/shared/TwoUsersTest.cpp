@@ -279,7 +279,7 @@ TEST(IndexRepair, CountsTheRecordsOnceItHoldsTheIndexLock)
     QByteArray added;
     std::vector<QByteArray> records;
     {
-        const auto file = data::DbfFile::open(path);
+        const auto file = data::DbfFile::open(path, testing_support::platformFiles());
         added = file->blankRecord();
         const QVariantList row = appendedRow(QStringLiteral("B"), 0);
         for (qsizetype i = 0; i < row.size(); ++i)
@@ -291,8 +291,7 @@ TEST(IndexRepair, CountsTheRecordsOnceItHoldsTheIndexLock)
         bytes = bytes.left(start + qint64(kInitialRows) * file->recordLength()) + added + '\x1A';
         dbf_test::putLe32(bytes, 4, kInitialRows + 1);
         dbf_test::writeFile(path, bytes);
-        data::MdxIndex::create(dir.file(QStringLiteral("NEW.MDX")), file->fields(), {QStringLiteral("C_OZN")}, records,
-                               file->languageDriver());
+        data::MdxIndex::create(dir.file(QStringLiteral("NEW.MDX")), file->fields(), {QStringLiteral("C_OZN")}, records, *testing_support::platformFiles(), file->languageDriver());
     }
     ASSERT_EQ(::rename(QFile::encodeName(dir.file(QStringLiteral("NEW.MDX"))).constData(),
                        QFile::encodeName(mdx).constData()),

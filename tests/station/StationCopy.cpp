@@ -1,3 +1,4 @@
+#include "tests/support/TempDir.h"
 #include "tests/station/StationCopy.h"
 
 #include "data/DbfFile.h"
@@ -41,7 +42,7 @@ station::PlanScript StationCopy::plan(const QString& name)
 
 std::vector<QVariantMap> StationCopy::rows(const QString& table)
 {
-    const auto file = data::DbfFile::open(QDir(dir()).filePath(table));
+    const auto file = data::DbfFile::open(QDir(dir()).filePath(table), testing_support::platformFiles());
     std::vector<QVariantMap> out;
     data::DbfFile::Scanner scan(*file);
     while (const char* record = scan.next()) {

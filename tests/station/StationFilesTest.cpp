@@ -184,11 +184,11 @@ TEST(StationFiles, TablesHaveTheInstallationLayoutTheCodePageAndTheIndex)
     testing_support::TempDir dir;
     StationCopy::copyTo(dir.path());
     for (const char* table : {"MER.DBF", "CZESTOTL.DBF", "ODCINKI.DBF"}) {
-        const auto file = data::DbfFile::open(dir.file(QString::fromLatin1(table)));
+        const auto file = data::DbfFile::open(dir.file(QString::fromLatin1(table)), testing_support::platformFiles());
         EXPECT_EQ(file->languageDriver(), 0xC8) << table;
         EXPECT_EQ(file->version(), 0x03) << table;
     }
-    const auto czestotl = data::DbfFile::open(dir.file(QStringLiteral("CZESTOTL.DBF")));
+    const auto czestotl = data::DbfFile::open(dir.file(QStringLiteral("CZESTOTL.DBF")), testing_support::platformFiles());
     ASSERT_TRUE(czestotl->hasProductionIndex());
     data::MdxIndex* index = czestotl->productionIndex();
     ASSERT_NE(index, nullptr);

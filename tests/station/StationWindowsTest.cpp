@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         StationCopy::copyTo(dir.path());
-        const auto boxes = withModals([&] { shell = std::make_unique<app::Shell>(); });
+        const auto boxes = withModals([&] { shell = std::make_unique<app::Shell>(dir.path()); });
         ASSERT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
         shell->start();
     }

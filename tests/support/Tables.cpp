@@ -1,3 +1,4 @@
+#include "tests/support/TempDir.h"
 #include "tests/support/Tables.h"
 
 #include "data/DbfFile.h"
@@ -16,10 +17,10 @@ void writeTable(const QString& path, const QString& layout, const std::vector<QV
     QFile::remove(path);
     data::DbfCreateOptions options;
     options.indexedFields = indexed;
-    data::DbfFile::create(path, data::DbfField::listFrom(layout), options);
+    data::DbfFile::create(path, data::DbfField::listFrom(layout), *testing_support::platformFiles(), options);
     std::vector<QByteArray> records;
     {
-        const std::shared_ptr<data::DbfFile> file = data::DbfFile::open(path);
+        const std::shared_ptr<data::DbfFile> file = data::DbfFile::open(path, testing_support::platformFiles());
         for (const QVariantList& row : rows) {
             QByteArray record = file->blankRecord();
             for (int i = 0; i < row.size(); ++i)
@@ -32,11 +33,11 @@ void writeTable(const QString& path, const QString& layout, const std::vector<QV
             const QFileInfo table(path);
             const QString mdx = table.dir().filePath(table.completeBaseName() + QStringLiteral(".MDX"));
             QFile::remove(mdx);
-            data::MdxIndex::create(mdx, file->fields(), indexed, {}, file->languageDriver());
+            data::MdxIndex::create(mdx, file->fields(), indexed, {}, *testing_support::platformFiles(), file->languageDriver());
         }
     }
     if (!indexed.isEmpty() && !records.empty())
-        data::DbfFile::open(path)->appendRecords(records);
+        data::DbfFile::open(path, testing_support::platformFiles())->appendRecords(records);
 }
 
 void writeMer(const QString& dir, const std::vector<QVariantList>& rows)

@@ -7,15 +7,24 @@
 
 namespace testing_support {
 
-TempDir::TempDir() : previous_(QDir::currentPath())
+std::shared_ptr<data::FileSystem> platformFiles()
 {
-    if (!dir_.isValid() || !QDir::setCurrent(dir_.path()))
-        throw std::runtime_error("cannot make a temporary working directory");
+    return data::FileSystem::standard();
 }
 
-TempDir::~TempDir()
+TempDir::TempDir()
 {
-    QDir::setCurrent(previous_);
+    if (!dir_.isValid())
+        throw std::runtime_error("cannot make a temporary folder");
+}
+
+TempDir::~TempDir() = default;
+
+data::Station& TempDir::station()
+{
+    if (!station_)
+        station_ = std::make_unique<data::Station>(dir_.path(), platformFiles());
+    return *station_;
 }
 
 void TempDir::write(const QString& name, const QByteArray& bytes) const

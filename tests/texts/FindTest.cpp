@@ -127,7 +127,7 @@ public:
 
     void create()
     {
-        window = std::make_unique<Window>();
+        window = std::make_unique<Window>(this->dir.station());
         app::Guard::run([this] { window->onCreate(); });
         showAndActivate(window.get());
     }
@@ -379,7 +379,7 @@ TYPED_TEST(ViewerFind, AChangedQueryEmptiesTheListUntilItIsListedAgain)
 
 TEST_F(FindWindow, DescriptionsOfferFindAndPrintAtTheEndOfTheirMenu)
 {
-    texts::DescriptionsWindow window;
+    texts::DescriptionsWindow window(dir.station());
     window.onCreate();
     showAndActivate(&window);
     QStringList captions;
@@ -400,7 +400,7 @@ TEST_F(FindWindow, DescriptionsOfferFindAndPrintAtTheEndOfTheirMenu)
 
 TEST_F(FindWindow, TechnicalDataOfferFindAndPrintOnARightClick)
 {
-    texts::TechDataWindow window;
+    texts::TechDataWindow window(dir.station());
     window.onCreate();
     showAndActivate(&window);
     const QStringList ours{QStringLiteral("Szukaj..."), QStringLiteral("Drukuj..."),

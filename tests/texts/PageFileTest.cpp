@@ -29,7 +29,7 @@ protected:
     QStringList load(const QString& name)
     {
         QStringList lines;
-        files::PageFile::load(name, [&](const QStringList& read) { lines << read; });
+        files::PageFile::load(dir.station(), name, [&](const QStringList& read) { lines << read; });
         return lines;
     }
 
@@ -37,7 +37,7 @@ protected:
     data::Failure failedLoad(const QString& name, QStringList& lines)
     {
         try {
-            files::PageFile::load(name, [&](const QStringList& read) { lines << read; });
+            files::PageFile::load(dir.station(), name, [&](const QStringList& read) { lines << read; });
         } catch (const data::Failure& failure) {
             return failure;
         }
@@ -133,7 +133,7 @@ TEST_F(PageFileTest, NoDescriptorLeftRaisesTooManyOpenFiles)
         tight.rlim_cur = 0;
         ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
         try {
-            files::PageFile::load(QStringLiteral("U6.txt"), [&](const QStringList& read) { lines << read; });
+            files::PageFile::load(dir.station(), QStringLiteral("U6.txt"), [&](const QStringList& read) { lines << read; });
         } catch (const data::Failure& f) {
             failure = f;
         }
@@ -202,7 +202,7 @@ TEST(PageFileRead, StopsAtTheEndOfTheFileOrAtCtrlZ)
     EXPECT_EQ(ended.calls, 1);
 }
 
-TEST(files::InOutError, WordsTheCodeOfEachFailure)
+TEST(InOutError, WordsTheCodeOfEachFailure)
 {
     const struct {
         int posixErrno;

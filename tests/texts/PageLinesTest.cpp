@@ -19,7 +19,7 @@ QByteArray b(const char* s, qsizetype n)
     return QByteArray(s, n);
 }
 
-TEST(files::PageLines, SplitsByTheLineRules)
+TEST(PageLines, SplitsByTheLineRules)
 {
     const QByteArray longLine(1000, 'x');
     const SplitCase cases[] = {
@@ -60,7 +60,7 @@ TEST(files::PageLines, SplitsByTheLineRules)
         EXPECT_EQ(files::PageLines::split(c.bytes, c.stop), c.lines) << c.rule;
 }
 
-TEST(files::PageLines, ShowsWindows1250ByteForByte)
+TEST(PageLines, ShowsWindows1250ByteForByte)
 {
     const struct {
         const char* what;
@@ -79,7 +79,7 @@ TEST(files::PageLines, ShowsWindows1250ByteForByte)
         EXPECT_EQ(files::PageLines::shown(c.bytes), c.shown) << c.what;
 }
 
-TEST(files::PageLines, AModernEditorsUtf8PageIsReadAsUtf8)
+TEST(PageLines, AModernEditorsUtf8PageIsReadAsUtf8)
 {
     using Encoding = files::PageLines::Encoding;
     const struct {
@@ -126,7 +126,7 @@ TEST(files::PageLines, AModernEditorsUtf8PageIsReadAsUtf8)
     EXPECT_EQ(files::PageLines::withoutByteOrderMark("abc"), QByteArrayView("abc"));
 }
 
-TEST(files::PageLines, EveryByteIsOneShownCharacterAndNoneBreaksTheLine)
+TEST(PageLines, EveryByteIsOneShownCharacterAndNoneBreaksTheLine)
 {
     QByteArray all;
     for (int i = 0; i < 256; ++i)

@@ -58,7 +58,7 @@ public:
 
     void create()
     {
-        window = std::make_unique<typename Kind::Window>();
+        window = std::make_unique<typename Kind::Window>(this->dir.station());
         app::Guard::run([this] { window->onCreate(); });
         ui::showForm(window.get());
         window->activateWindow();

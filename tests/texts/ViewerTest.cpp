@@ -58,7 +58,7 @@ public:
     std::vector<SeenModal> create()
     {
         return withModals([this] {
-            window = std::make_unique<Window>();
+            window = std::make_unique<Window>(this->dir.station());
             app::Guard::run([this] { window->onCreate(); });
         });
     }
@@ -329,7 +329,7 @@ TEST(ViewerStartUp, FailingContentsPageShowsOneMessageAndStartUpGoesOn)
     dir.write(QStringLiteral("Tspis.Txt"), "dane techniczne\r\n");
     ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), dir.file(QStringLiteral("Spis.Txt"))));
     std::unique_ptr<app::Shell> shell;
-    const auto seen = withModals([&] { shell = std::make_unique<app::Shell>(); });
+    const auto seen = withModals([&] { shell = std::make_unique<app::Shell>(dir.path()); });
     ui::setHandlerRunner({});
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, QStringLiteral("I/O error 1117."));

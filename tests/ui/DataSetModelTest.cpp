@@ -106,8 +106,8 @@ protected:
         return out;
     }
     testing_support::TempDir dir;
-    data::Table table;
-    data::Table other;
+    data::Table table{dir.station()};
+    data::Table other{dir.station()};
     data::DataSource source;
     ui::DataSetModel model;
     std::unique_ptr<testing_support::ModelWatch> watch;
@@ -238,7 +238,7 @@ TEST_F(GridModel, RowsInAnotherOrderResetTheModel)
     testing_support::writeTable(dir.file(QStringLiteral("I.DBF")), QStringLiteral("N N 4; NAME C 10"),
                                 {{1, QStringLiteral("A")}, {2, QStringLiteral("B")}, {3, QStringLiteral("C")}},
                                 {QStringLiteral("N")});
-    data::Table ordered;
+    data::Table ordered(dir.station());
     ordered.setTableName(QStringLiteral("I.DBF"));
     ordered.setIndexFieldNames(QStringLiteral("N"));
     ordered.addField(QStringLiteral("N"), data::FieldKind::SmallInt);

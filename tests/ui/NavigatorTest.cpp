@@ -24,9 +24,9 @@ QString states(const ui::DbNavigator& navigator)
     return s;
 }
 
-std::unique_ptr<data::Table> moduleTable(bool readOnly)
+std::unique_ptr<data::Table> moduleTable(data::Station& station, bool readOnly)
 {
-    auto t = std::make_unique<data::Table>();
+    auto t = std::make_unique<data::Table>(station);
     t->setTableName(QStringLiteral("MER.DBF"));
     t->setReadOnly(readOnly);
     t->addField(QStringLiteral("SOT"), data::FieldKind::SmallInt);
@@ -68,12 +68,12 @@ TEST_P(NavigatorStates, ButtonsEnabledOnlyWhenTheirOperationCanRun)
 
     std::unique_ptr<data::DataSet> set;
     if (c.query) {
-        auto q = std::make_unique<data::Query>();
+        auto q = std::make_unique<data::Query>(dir.station());
         q->setSql({QStringLiteral("select * from MER")});
         q->addField(QStringLiteral("SOT"), data::FieldKind::SmallInt);
         set = std::move(q);
     } else {
-        set = moduleTable(c.readOnly);
+        set = moduleTable(dir.station(), c.readOnly);
     }
     data::DataSource source;
     source.setDataSet(set.get());
