@@ -53,7 +53,8 @@ Shell::Shell(const QString& stationFolder) : Shell(stationFolder, data::FileSyst
 {
 }
 
-Shell::Shell(const QString& stationFolder, std::shared_ptr<data::FileSystem> fs) : station_(stationFolder, std::move(fs))
+Shell::Shell(const QString& stationFolder, std::shared_ptr<data::FileSystem> fs)
+    : station_(stationFolder, std::move(fs))
 {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtSettings_.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qtSettings_.path());
@@ -64,12 +65,14 @@ Shell::Shell(const QString& stationFolder, std::shared_ptr<data::FileSystem> fs)
     FontSubstitutes::install();
     planWindow_ = create<plan::PlanWindow>(station_, [](plan::PlanWindow& w) { w.onCreate(); });
     finderWindow_ = create<eot::FinderWindow>(station_, [](eot::FinderWindow& w) { w.onCreate(); });
-    sectionEntryWindow_ = create<sections::SectionEntryWindow>(station_, [](sections::SectionEntryWindow& w) { w.onCreate(); });
+    sectionEntryWindow_ =
+        create<sections::SectionEntryWindow>(station_, [](sections::SectionEntryWindow& w) { w.onCreate(); });
     programmerEntryWindow_ = std::make_unique<sections::ProgrammerEntryWindow>(station_);
     notesWindow_ = build<texts::NotesWindow>();
     techDataWindow_ = create<texts::TechDataWindow>(station_, [](texts::TechDataWindow& w) { w.onCreate(); });
     accessCodeDialog_ = build<sections::AccessCodeDialog>();
-    descriptionsWindow_ = create<texts::DescriptionsWindow>(station_, [](texts::DescriptionsWindow& w) { w.onCreate(); });
+    descriptionsWindow_ =
+        create<texts::DescriptionsWindow>(station_, [](texts::DescriptionsWindow& w) { w.onCreate(); });
     reviewWindow_ = create<sections::ReviewWindow>(station_, [](sections::ReviewWindow& w) { w.onCreate(); });
     aboutBox_ = build<texts::AboutBox>();
     wire();

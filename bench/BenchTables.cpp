@@ -1,14 +1,14 @@
 #include "bench/BenchTables.h"
 
-#include "data/Station.h"
 #include "data/DataSet.h"
 #include "data/DbfFile.h"
+#include "data/Station.h"
 
 #include <QDir>
 
+#include <QFile>
 #include <map>
 #include <memory>
-#include <QFile>
 
 #include <functional>
 #include <memory>

@@ -5,8 +5,8 @@
 // each a neighbour of the one before and after it).
 
 #include "check/StationCheck.h"
-#include "data/Station.h"
 #include "data/DbfFile.h"
+#include "data/Station.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -90,8 +90,7 @@ void BM_CheckShippedStation(benchmark::State& state)
 {
     static const Station station(0);
     size_t findings = 0;
-    for (auto _ : state)
-        {
+    for (auto _ : state) {
         // A station of its own each time, as every run of the tool makes.
         data::Station folder(station.path(), data::FileSystem::standard());
         findings = check::StationCheck::run(folder).size();
@@ -104,8 +103,7 @@ void BM_CheckSectionTable100k(benchmark::State& state)
 {
     static const Station station(kLargeSections);
     size_t findings = 0;
-    for (auto _ : state)
-        {
+    for (auto _ : state) {
         // A station of its own each time, as every run of the tool makes.
         data::Station folder(station.path(), data::FileSystem::standard());
         findings = check::StationCheck::run(folder).size();

@@ -81,8 +81,10 @@ double scanAll(const QString& path, quint64* records)
 // gives it to the data sets.
 double scanSql(const QString& path, quint64* records)
 {
-    sqlite3_stmt* statement = BenchTables::station(QFileInfo(path).absolutePath()).engine().prepare(
-        QStringLiteral("select * from \"%1\"").arg(QFileInfo(path).completeBaseName()));
+    sqlite3_stmt* statement =
+        BenchTables::station(QFileInfo(path).absolutePath())
+            .engine()
+            .prepare(QStringLiteral("select * from \"%1\"").arg(QFileInfo(path).completeBaseName()));
     const int columns = sqlite3_column_count(statement);
     double sum = 0;
     quint64 n = 0;

@@ -19,12 +19,12 @@
 // CPU time is reported: the machine is shared.
 
 #include "bench/BenchTables.h"
-#include "data/Station.h"
 #include "data/CheckedIndex.h"
 #include "data/DataSource.h"
 #include "data/DbfFile.h"
 #include "data/MdxIndex.h"
 #include "data/Query.h"
+#include "data/Station.h"
 #include "data/Table.h"
 
 #include <QCoreApplication>
@@ -55,13 +55,17 @@ QString benchDir(const char* name)
 void makeFrequencies(const QString& dir, bool clustered)
 {
     const QString table = QDir(dir).filePath(QStringLiteral("CZESTOTL.DBF"));
-    if (QFile::exists(table) && data::DbfFile::open(table, data::FileSystem::standard())->recordCount() == quint32(kFrequencies))
+    if (QFile::exists(table)
+        && data::DbfFile::open(table, data::FileSystem::standard())->recordCount() == quint32(kFrequencies))
         return;
     QFile::remove(table);
     QFile::remove(QDir(dir).filePath(QStringLiteral("CZESTOTL.MDX")));
     data::DbfCreateOptions options;
     options.indexedFields = {QStringLiteral("C_OZN")};
-    data::DbfFile::create(table, data::DbfField::listFrom(QStringLiteral("EOT C 3; SOT N 2; NR N 2; C_OZN N 4; CZESTOTL N 8; KOLOR C 20")), *data::FileSystem::standard(), options);
+    data::DbfFile::create(
+        table,
+        data::DbfField::listFrom(QStringLiteral("EOT C 3; SOT N 2; NR N 2; C_OZN N 4; CZESTOTL N 8; KOLOR C 20")),
+        *data::FileSystem::standard(), options);
     const auto file = data::DbfFile::open(table, data::FileSystem::standard());
     std::vector<QByteArray> records;
     for (int i = 0; i < kFrequencies; ++i) {
@@ -76,7 +80,8 @@ void makeFrequencies(const QString& dir, bool clustered)
             r[0] = '*';
         records.push_back(r);
     }
-    data::MdxIndex::create(QDir(dir).filePath(QStringLiteral("CZESTOTL.MDX")), file->fields(), {QStringLiteral("C_OZN")}, {}, *data::FileSystem::standard(), file->languageDriver());
+    data::MdxIndex::create(QDir(dir).filePath(QStringLiteral("CZESTOTL.MDX")), file->fields(),
+                           {QStringLiteral("C_OZN")}, {}, *data::FileSystem::standard(), file->languageDriver());
     file->appendRecords(records);
 }
 

@@ -62,7 +62,9 @@ public:
                 records.push_back(r);
             }
             file->appendRecords(records);
-            data::MdxIndex::create(dir.filePath(QStringLiteral("CZESTOTL.MDX")), file->fields(), {QStringLiteral("C_OZN")}, records, *data::FileSystem::standard(), file->languageDriver());
+            data::MdxIndex::create(dir.filePath(QStringLiteral("CZESTOTL.MDX")), file->fields(),
+                                   {QStringLiteral("C_OZN")}, records, *data::FileSystem::standard(),
+                                   file->languageDriver());
         }
         QFile f(path);
         if (!f.open(QIODevice::ReadWrite) || !f.seek(28) || f.write("\x01", 1) != 1)
@@ -138,8 +140,8 @@ void BM_OpenAndRepair(benchmark::State& state)
     Table table(int(state.range(0)));
     auto file = data::DbfFile::open(table.path, data::FileSystem::standard());
     for (auto _ : state) {
-        auto index =
-            data::MdxIndex::open(QFileInfo(table.path).dir().filePath(QStringLiteral("CZESTOTL.MDX")), file->fields(), data::FileSystem::standard());
+        auto index = data::MdxIndex::open(QFileInfo(table.path).dir().filePath(QStringLiteral("CZESTOTL.MDX")),
+                                          file->fields(), data::FileSystem::standard());
         data::DbfFile::Scanner scan(*file);
         benchmark::DoNotOptimize(index->repair([&scan] { return scan.next(); }));
     }

@@ -6,11 +6,11 @@
 // reported: the machine is shared.
 
 #include "data/Station.h"
+#include "files/PageFile.h"
+#include "files/PageSet.h"
 #include "texts/DescriptionsWindow.h"
 #include "texts/FindBar.h"
-#include "files/PageFile.h"
 #include "texts/PageSearch.h"
-#include "files/PageSet.h"
 #include "texts/TechDataWindow.h"
 #include "texts/TextMatch.h"
 
@@ -74,7 +74,7 @@ private:
 
 // The station folder of one benchmark.
 struct InFolder {
-    explicit InFolder(const QString& dir) : station(dir, data::FileSystem::standard()) {}
+    explicit InFolder(const QString& dir) : station(dir, data::FileSystem::standard()) { }
     data::Station station;
 };
 
@@ -126,9 +126,9 @@ void BM_SearchLarge(benchmark::State& state)
     qsizetype hits = 0;
     for (auto _ : state)
         hits = texts::PageSearch::search(match, pages, texts::FindBar::listLimit,
-                                        [&here](const QString& name, const files::PageFile::LinesSink& sink) {
-                                            files::PageFile::load(here.station, name, sink);
-                                        })
+                                         [&here](const QString& name, const files::PageFile::LinesSink& sink) {
+                                             files::PageFile::load(here.station, name, sink);
+                                         })
                    .hits;
     state.SetBytesProcessed(state.iterations() * state.range(0) * 1024 * qsizetype(pages.size()));
     state.SetComplexityN(state.range(0));

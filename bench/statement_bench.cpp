@@ -7,11 +7,11 @@
 // CPU time is reported: the machine is shared.
 
 #include "bench/BenchTables.h"
-#include "data/Station.h"
 #include "data/DataSource.h"
 #include "data/DbfFile.h"
 #include "data/MdxIndex.h"
 #include "data/Query.h"
+#include "data/Station.h"
 #include "data/Table.h"
 
 #include <QCoreApplication>
@@ -64,7 +64,8 @@ void makeIndexedFrequencies(const QString& plain, const QString& table)
         records.emplace_back(r, file->recordLength());
     const QString mdx = QFileInfo(table).dir().filePath(QStringLiteral("CZESTOTL.MDX"));
     QFile::remove(mdx);
-    data::MdxIndex::create(mdx, file->fields(), {QStringLiteral("C_OZN")}, records, *data::FileSystem::standard(), file->languageDriver());
+    data::MdxIndex::create(mdx, file->fields(), {QStringLiteral("C_OZN")}, records, *data::FileSystem::standard(),
+                           file->languageDriver());
 }
 
 // A working directory holding MER.DBF, CZESTOTL.DBF with CZESTOTL.MDX and
@@ -83,7 +84,8 @@ QString stationDir(const Station& s)
     link(sections, "ODCINKI.DBF");
     link(modules, "MER.DBF");
     const QString table = dir.filePath(QStringLiteral("CZESTOTL.DBF"));
-    if (!QFile::exists(table) || data::DbfFile::open(table, data::FileSystem::standard())->recordCount() != quint32(s.frequencies))
+    if (!QFile::exists(table)
+        || data::DbfFile::open(table, data::FileSystem::standard())->recordCount() != quint32(s.frequencies))
         makeIndexedFrequencies(frequencies, table);
     return dir.path();
 }
@@ -153,7 +155,10 @@ struct WindowTables {
     std::unique_ptr<data::Table> reviewFrequencies_;
 
     explicit WindowTables(data::Station& at)
-        : sectionEntry(at), programmerFrequencies(at), programmerModules(at), reviewSections(at),
+        : sectionEntry(at),
+          programmerFrequencies(at),
+          programmerModules(at),
+          reviewSections(at),
           reviewQuery_(reviewQuery(at))
     {
         sectionEntry.setTableName(QStringLiteral("odcinki.dbf"));

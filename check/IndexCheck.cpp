@@ -40,10 +40,10 @@ void checkIndex(data::Station& station, const Indexed& t, std::vector<Finding>& 
                 table, 0, QString(), Vocabulary::quoting(QStringLiteral("program nie otworzy tej tabeli"), noIndex)));
         return;
     }
-    const QString mdxPath =
-        station.filePath(QFileInfo(tablePath).completeBaseName() + QStringLiteral(".mdx"));
+    const QString mdxPath = station.filePath(QFileInfo(tablePath).completeBaseName() + QStringLiteral(".mdx"));
     const QString mdx = QFileInfo(mdxPath).fileName();
-    const std::unique_ptr<data::MdxIndex> index = data::MdxIndex::open(mdxPath, file->fields(), station.sharedFileSystem());
+    const std::unique_ptr<data::MdxIndex> index =
+        data::MdxIndex::open(mdxPath, file->fields(), station.sharedFileSystem());
     if (t.requiredField && index->tagForField(required) < 0)
         out.push_back(
             Finding::error(mdx, 0, QString(),

@@ -2,8 +2,8 @@
 
 #include "check/Vocabulary.h"
 #include "data/Failure.h"
-#include "plan/PlanPictures.h"
 #include "files/BitmapFile.h"
+#include "plan/PlanPictures.h"
 
 namespace check {
 

@@ -59,7 +59,8 @@ std::vector<Finding> StationCheck::run(data::Station& station)
     // the pictures and pages come after them as the checks walk them.
     QStringList files;
     for (const QString& table : {rows.sectionsFile, rows.frequenciesFile, rows.modulesFile})
-        files << table << StationReader::shownName(station, QFileInfo(table).completeBaseName() + QStringLiteral(".MDX"));
+        files << table
+              << StationReader::shownName(station, QFileInfo(table).completeBaseName() + QStringLiteral(".MDX"));
     inFileOrder(out, files);
     return out;
 }

@@ -4,8 +4,8 @@
 #include "data/DbfCodec.h"
 #include "data/DbfFile.h"
 #include "data/Failure.h"
-#include "data/Table.h"
 #include "data/Station.h"
+#include "data/Table.h"
 #include "sections/ProgrammerFields.h"
 #include "sections/SectionFields.h"
 

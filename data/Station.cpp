@@ -7,7 +7,9 @@
 
 namespace data {
 
-Station::Station(const QString& folder, std::shared_ptr<FileSystem> fs) : folder_(QDir::cleanPath(folder)), fs_(std::move(fs))
+Station::Station(const QString& folder, std::shared_ptr<FileSystem> fs)
+    : folder_(QDir::cleanPath(folder)),
+      fs_(std::move(fs))
 {
 }
 

@@ -1,9 +1,9 @@
 #include "eot/FinderWindow.h"
 
-#include "data/Station.h"
 #include "data/Conversions.h"
 #include "data/DataSetErrors.h"
 #include "data/Query.h"
+#include "data/Station.h"
 #include "eot/FrequencyChoice.h"
 #include "ui/Controls.h"
 #include "ui/FormFrame.h"

@@ -1,8 +1,8 @@
 #include "plan/PlanTableWriter.h"
 
 #include "data/DbfFile.h"
-#include "data/Table.h"
 #include "data/Station.h"
+#include "data/Table.h"
 #include "history/ChangeHistory.h"
 #include "plan/PlanTables.h"
 

@@ -1,7 +1,7 @@
 #include "sections/ProgrammerEntryWindow.h"
 
-#include "data/Station.h"
 #include "data/DataSource.h"
+#include "data/Station.h"
 #include "data/Table.h"
 #include "history/ChangeHistory.h"
 #include "sections/ProgrammerFields.h"

@@ -1,8 +1,8 @@
 #include "sections/ReviewWindow.h"
 
-#include "data/Station.h"
 #include "data/DataSource.h"
 #include "data/Query.h"
+#include "data/Station.h"
 #include "data/Table.h"
 #include "eot/FrequencyChoice.h"
 #include "sections/ModuleRules.h"

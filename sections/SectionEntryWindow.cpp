@@ -1,7 +1,7 @@
 #include "sections/SectionEntryWindow.h"
 
-#include "data/Station.h"
 #include "data/DataSource.h"
+#include "data/Station.h"
 #include "data/Table.h"
 #include "history/ChangeHistory.h"
 #include "sections/SectionFields.h"

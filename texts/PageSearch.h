@@ -45,8 +45,7 @@ public:
 
     // At most `limit` hits are listed; the rest are only counted. Failure
     // rows are always listed. `load` reads a page as its viewer does.
-    static Result search(const TextMatch& match, const std::vector<Page>& pages, qsizetype limit,
-                         const Loader& load);
+    static Result search(const TextMatch& match, const std::vector<Page>& pages, qsizetype limit, const Loader& load);
     // The hits of one page's lines, added to `result`.
     static void searchLines(const TextMatch& match, int page, const QString& caption, const QStringList& lines,
                             qsizetype limit, Result& result);

@@ -1,7 +1,7 @@
 #include "texts/PageViewer.h"
 
-#include "texts/Memo.h"
 #include "files/PageFile.h"
+#include "texts/Memo.h"
 #include "ui/TabStrip.h"
 #include "ui/WinFont.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "files/PageSet.h"
 #include "texts/PageMemo.h"
 #include "texts/PageSearch.h"
-#include "files/PageSet.h"
 
 #include <QString>
 

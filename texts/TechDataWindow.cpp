@@ -17,7 +17,8 @@ constexpr std::uint32_t techDataMemoColor = 0x00CAFDD7;
 } // namespace
 
 TechDataWindow::TechDataWindow(data::Station& station)
-    : viewer_(station, this, files::PageSet::technicalData()), tools_(this, this, viewer_)
+    : viewer_(station, this, files::PageSet::technicalData()),
+      tools_(this, this, viewer_)
 {
     setObjectName(QStringLiteral("Dtech"));
     setWindowTitle(QStringLiteral("Dane techniczne urządzeń"));

@@ -20,11 +20,12 @@ QStringList StationBuilder::pageNames()
     return names;
 }
 
-QStringList StationBuilder::build(const QString& sourceDir, const QString& outDir)
+QStringList StationBuilder::build(const QString& sourceDir, const QString& outDir,
+                                  const std::shared_ptr<data::FileSystem>& fs)
 {
     const QDir src(sourceDir);
     const QDir out(outDir);
-    QStringList written = StationTables::write(sourceDir, outDir, issued());
+    QStringList written = StationTables::write(sourceDir, outDir, issued(), fs);
     for (const char* plan : {"kzn1", "kzn"}) {
         const QString name = QString::fromLatin1(plan);
         PlanPainter::write(PlanScript::read(src.filePath(name + QStringLiteral(".plan"))),

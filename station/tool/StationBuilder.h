@@ -1,8 +1,12 @@
 #pragma once
 
+#include "data/FileSystem.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace station {
 
@@ -16,7 +20,8 @@ public:
 
     // Writes into `outDir` (which must exist) from `sourceDir`; returns the
     // file names written, tables first.
-    static QStringList build(const QString& sourceDir, const QString& outDir);
+    static QStringList build(const QString& sourceDir, const QString& outDir,
+                             const std::shared_ptr<data::FileSystem>& fs);
     // The page files of an installation: Spis.Txt, U1.txt..U20.txt,
     // Tspis.Txt, Dte1.txt..Dte20.txt.
     static QStringList pageNames();

@@ -60,7 +60,7 @@ std::vector<QVariantList> StationTables::plainRows(const QString& sourcePath, co
 }
 
 void StationTables::writeTable(const QString& path, const QString& layout, const std::vector<QVariantList>& rows,
-                               const QStringList& indexed, QDate made)
+                               const QStringList& indexed, QDate made, const std::shared_ptr<data::FileSystem>& fs)
 {
     const std::vector<data::DbfField> fields = data::DbfField::listFrom(layout);
     const QString name = QFileInfo(path).fileName();
@@ -74,10 +74,10 @@ void StationTables::writeTable(const QString& path, const QString& layout, const
         options.rows.push_back(values);
     }
     QFile::remove(path);
-    data::DbfFile::create(path, fields, *data::FileSystem::standard(), options);
+    data::DbfFile::create(path, fields, *fs, options);
     if (indexed.isEmpty())
         return;
-    const std::shared_ptr<data::DbfFile> file = data::DbfFile::open(path, data::FileSystem::standard());
+    const std::shared_ptr<data::DbfFile> file = data::DbfFile::open(path, fs);
     std::vector<QByteArray> records;
     data::DbfFile::Scanner scan(*file);
     while (const char* record = scan.next())
@@ -85,20 +85,21 @@ void StationTables::writeTable(const QString& path, const QString& layout, const
     const QFileInfo table(path);
     const QString mdx = table.dir().filePath(table.completeBaseName() + QStringLiteral(".MDX"));
     QFile::remove(mdx);
-    data::MdxIndex::create(mdx, file->fields(), indexed, records, *data::FileSystem::standard(), file->languageDriver(), made);
+    data::MdxIndex::create(mdx, file->fields(), indexed, records, *fs, file->languageDriver(), made);
 }
 
-QStringList StationTables::write(const QString& sourceDir, const QString& outDir, QDate made)
+QStringList StationTables::write(const QString& sourceDir, const QString& outDir, QDate made,
+                                 const std::shared_ptr<data::FileSystem>& fs)
 {
     const QDir src(sourceDir);
     const QDir out(outDir);
     writeTable(out.filePath(QStringLiteral("MER.DBF")), QString::fromLatin1(merLayout),
-               plainRows(src.filePath(QStringLiteral("MER.txt")), QString::fromLatin1(merLayout)), {}, made);
+               plainRows(src.filePath(QStringLiteral("MER.txt")), QString::fromLatin1(merLayout)), {}, made, fs);
     writeTable(out.filePath(QStringLiteral("CZESTOTL.DBF")), QString::fromLatin1(czestotlLayout),
                plainRows(src.filePath(QStringLiteral("CZESTOTL.txt")), QString::fromLatin1(czestotlLayout)),
-               {QStringLiteral("C_OZN")}, made);
+               {QStringLiteral("C_OZN")}, made, fs);
     writeTable(out.filePath(QStringLiteral("ODCINKI.DBF")), QString::fromLatin1(odcinkiLayout),
-               SectionRows::fromTable(TextTable::read(src.filePath(QStringLiteral("ODCINKI.txt")))), {}, made);
+               SectionRows::fromTable(TextTable::read(src.filePath(QStringLiteral("ODCINKI.txt")))), {}, made, fs);
     return {QStringLiteral("MER.DBF"), QStringLiteral("CZESTOTL.DBF"), QStringLiteral("CZESTOTL.MDX"),
             QStringLiteral("ODCINKI.DBF")};
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "data/FileSystem.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
 #include <vector>
 
 namespace station {
@@ -23,14 +26,16 @@ public:
 
     // MER.DBF, CZESTOTL.DBF with CZESTOTL.MDX over C_OZN, ODCINKI.DBF from
     // MER.txt, CZESTOTL.txt and ODCINKI.txt in `sourceDir`; files of those
-    // names in `outDir` are replaced. Returns the file names written.
-    static QStringList write(const QString& sourceDir, const QString& outDir, QDate made);
+    // names in `outDir` are replaced, through `fs`. Returns the file names
+    // written.
+    static QStringList write(const QString& sourceDir, const QString& outDir, QDate made,
+                             const std::shared_ptr<data::FileSystem>& fs);
 
 private:
     // `path` with `rows` (values in layout order); `indexed` fields get a
     // tag of a production index beside it.
     static void writeTable(const QString& path, const QString& layout, const std::vector<QVariantList>& rows,
-                           const QStringList& indexed, QDate made);
+                           const QStringList& indexed, QDate made, const std::shared_ptr<data::FileSystem>& fs);
     // Rows whose columns carry the layout's field names.
     static std::vector<QVariantList> plainRows(const QString& sourcePath, const QString& layout);
 };

@@ -1,6 +1,7 @@
 // make_station [source dir] [output dir]: writes the example installation.
 // Without arguments it rewrites station/ of the source tree from station/src.
 #include "data/Failure.h"
+#include "data/FileSystem.h"
 #include "station/tool/StationBuilder.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,7 @@ int main(int argc, char** argv)
     const QString out = args.value(2, QStringLiteral(OBW_STATION_DIR));
     QTextStream err(stderr);
     try {
-        const QStringList written = station::StationBuilder::build(source, out);
+        const QStringList written = station::StationBuilder::build(source, out, data::FileSystem::standard());
         QTextStream(stdout) << written.size() << " files written to " << out << "\n";
     } catch (const data::Failure& f) {
         err << "make_station: " << f.message() << "\n";

@@ -21,9 +21,11 @@ struct Outcome {
     QString err;
 };
 
-Outcome runCheck(const QStringList& args)
+// Started in `workingDirectory`, or in the test's own.
+Outcome runCheck(const QStringList& args, const QString& workingDirectory = QString())
 {
     QProcess p;
+    p.setWorkingDirectory(workingDirectory);
     p.start(QStringLiteral(OBW_CHECK_PROGRAM), args);
     Outcome r;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
@@ -69,7 +71,7 @@ TEST_F(CheckProgram, ShippedStationHasNoErrorAndExitsWithZero)
 TEST_F(CheckProgram, WithoutAFolderChecksTheWorkingDirectory)
 {
     QFile::remove(station.path(QStringLiteral("U7.txt")));
-    const Outcome r = runCheck({});
+    const Outcome r = runCheck({}, dir.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(
         r.out.contains(QStringLiteral("BŁĄD U7.txt: strony nie ma: okno „Opis urządzeń” na karcie „7” pokaże pusto")))
@@ -143,8 +145,11 @@ TEST_F(CheckProgram, HistoryIsPrintedNewestFirst)
                           QString::fromUtf8(after)};
     };
     // The second workstation's clock is behind: the order of the table tells.
-    history::ChangeHistory::append(testing_support::platformFiles(), dir.path(), {row("2025-03-01T10:00:00+01:00", "CZEST", "15", "18")});
-    history::ChangeHistory::append(testing_support::platformFiles(), dir.path(), {row("2025-03-01T09:59:00+01:00", "UWAGI", "", "Łódź"), row("2025-03-01T09:59:00+01:00", "IL_ODB", "1", "2")});
+    history::ChangeHistory::append(testing_support::platformFiles(), dir.path(),
+                                   {row("2025-03-01T10:00:00+01:00", "CZEST", "15", "18")});
+    history::ChangeHistory::append(
+        testing_support::platformFiles(), dir.path(),
+        {row("2025-03-01T09:59:00+01:00", "UWAGI", "", "Łódź"), row("2025-03-01T09:59:00+01:00", "IL_ODB", "1", "2")});
     // A record added and one deleted are one row each, named by their key.
     HistoryRow added = row("2025-03-01T10:01:00+01:00", "(dodano)", "", "ODCINEK „ITR”");
     added.record = 33;

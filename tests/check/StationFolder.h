@@ -39,7 +39,6 @@ private:
     QString dir_;
 };
 
-
 // What obwodnik-check finds in the folder `dir`, over a station of its own
 // as the tool makes one.
 std::vector<check::Finding> checkFolder(const QString& dir);

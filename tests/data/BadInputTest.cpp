@@ -63,7 +63,8 @@ int recordLength(const QByteArray& table)
 void putField(const TempDir& dir, const QString& table, quint32 recno, const QString& field, const QByteArray& text)
 {
     QByteArray bytes = dir.read(table);
-    const std::vector<data::DbfField> fields = data::DbfFile::open(dir.file(table), testing_support::platformFiles())->fields();
+    const std::vector<data::DbfField> fields =
+        data::DbfFile::open(dir.file(table), testing_support::platformFiles())->fields();
     const auto f = std::find_if(fields.begin(), fields.end(), [&](const data::DbfField& d) { return d.name == field; });
     const int at = (quint8(bytes[8]) | quint8(bytes[9]) << 8) + int(recno) * recordLength(bytes) + f->offset;
     bytes.replace(at, f->width, QByteArray(f->width - text.size(), ' ') + text);
@@ -119,7 +120,7 @@ struct BadCase {
     const char* label;
     std::function<void(const TempDir&)> make;
     std::function<QString(data::Station&)> run; // returns what it saw, or throws
-    const char* expected;         // the message, or what was seen
+    const char* expected;                       // the message, or what was seen
 };
 
 void PrintTo(const BadCase& c, std::ostream* os)
@@ -160,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"missing_file", [](const TempDir&) {}, openSections, "Table does not exist.\nFile: odcinki.dbf"},
         BadCase{"missing_file_in_a_statement", [](const TempDir& d) { testing_support::writeCzestotl(d.path(), {}); },
-                [](data::Station& station) { return reviewRows(station, QStringLiteral("Iz1")); }, "Table does not exist.\nFile: ODCINKI.DBF"},
+                [](data::Station& station) { return reviewRows(station, QStringLiteral("Iz1")); },
+                "Table does not exist.\nFile: ODCINKI.DBF"},
         BadCase{"not_a_dbase_table",
                 [](const TempDir& d) { d.write(QStringLiteral("ODCINKI.DBF"), "ODCINEK;SOT;CZEST\nIz1;21;21\n"); },
                 openSections, "Not a dBase table (first byte 0x4F).\nFile: ODCINKI.DBF"},
@@ -238,7 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
                     dbf_test::putLe32(b, 4, 2);
                     writeSectionBytes(d, b);
                 },
-                [](data::Station& station) { return openSections(station) + QStringLiteral("; ") + reviewRows(station, QStringLiteral("Iz3")); },
+                [](data::Station& station) {
+                    return openSections(station) + QStringLiteral("; ") + reviewRows(station, QStringLiteral("Iz3"));
+                },
                 "2 rows, last Iz2; 0 by statement"},
         BadCase{"field_missing",
                 [](const TempDir& d) {
@@ -260,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   QString::fromLatin1(testing_support::odcinkiLayout)
                                       .replace(QStringLiteral("ODCINEK C 10"), QStringLiteral("ODCINEK C 12")));
                 },
-                [](data::Station& station) { return reviewRows(station, QStringLiteral("Iz1")); }, "Field 'ODCINEK' is not of the expected type"},
+                [](data::Station& station) { return reviewRows(station, QStringLiteral("Iz1")); },
+                "Field 'ODCINEK' is not of the expected type"},
         BadCase{"field_of_another_kind_with_a_label",
                 [](const TempDir& d) {
                     testing_support::writeTable(

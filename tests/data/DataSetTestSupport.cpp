@@ -1,8 +1,8 @@
 #include "tests/data/DataSetTestSupport.h"
 
-#include "data/Station.h"
 #include "data/DataSource.h"
 #include "data/Failure.h"
+#include "data/Station.h"
 
 #include <gtest/gtest.h>
 

@@ -31,9 +31,10 @@ inline const QStringList sectionReview = {
     QStringLiteral("where (odcinki.odcinek =  :od) and (czestotl.C_ozn = odcinki.czest)")};
 
 // Data sets with the fields the windows declare for them.
-std::unique_ptr<data::Query> finderMerQuery(data::Station& station);                             // Form1.Query1
-std::unique_ptr<data::Query> finderFrequencyQuery(data::Station& station, const QStringList& sql); // Form1.Query2 and Query4
-std::unique_ptr<data::Query> reviewQuery(data::Station& station);                                // Przeglad.Query1
+std::unique_ptr<data::Query> finderMerQuery(data::Station& station); // Form1.Query1
+std::unique_ptr<data::Query> finderFrequencyQuery(data::Station& station,
+                                                  const QStringList& sql); // Form1.Query2 and Query4
+std::unique_ptr<data::Query> reviewQuery(data::Station& station);          // Przeglad.Query1
 // Przeglad.Table2: CZESTOTL.DBF by C_OZN, following `master` by CZEST.
 std::unique_ptr<data::Table> reviewFrequencies(data::Station& station, data::DataSource* master);
 std::unique_ptr<data::Table> programmerFrequencies(data::Station& station); // Wpis.Table1

@@ -173,7 +173,8 @@ TEST(DbfCrash, EveryCutOfAnIndexRebuildIsRedoneByTheNextCheck)
         budget = cut;
         EXPECT_THROW(DbfFile::open(table, testing_support::platformFiles())->productionIndex(), data::Failure);
         budget = -1;
-        EXPECT_NO_THROW(data::MdxIndex::open(index, records.fields(), testing_support::platformFiles(), true)) << "the tag table names what to build";
+        EXPECT_NO_THROW(data::MdxIndex::open(index, records.fields(), testing_support::platformFiles(), true))
+            << "the tag table names what to build";
         const auto file = DbfFile::open(table, testing_support::platformFiles());
         data::MdxIndex* mended = file->productionIndex();
         ASSERT_NE(mended, nullptr);

@@ -32,8 +32,10 @@ TEST(DbfCreateRows, RowsAndDateGoInWithTheHeader)
 {
     testing_support::TempDir dir;
     const QDate issued(1999, 4, 30);
-    DbfFile::create(dir.file("A.DBF"), fields(QString::fromLatin1(layout)), *testing_support::platformFiles(), withRows(issued));
-    DbfFile::create(dir.file("B.DBF"), fields(QString::fromLatin1(layout)), *testing_support::platformFiles(), withRows(issued));
+    DbfFile::create(dir.file("A.DBF"), fields(QString::fromLatin1(layout)), *testing_support::platformFiles(),
+                    withRows(issued));
+    DbfFile::create(dir.file("B.DBF"), fields(QString::fromLatin1(layout)), *testing_support::platformFiles(),
+                    withRows(issued));
 
     const QByteArray bytes = readFile(dir.file("A.DBF"));
     EXPECT_EQ(bytes.mid(1, 3), QByteArray("\x63\x04\x1E", 3));
@@ -58,7 +60,8 @@ TEST(DbfCreateRows, ARowWithMoreValuesThanFieldsIsRefusedAndNothingIsWritten)
     data::DbfCreateOptions options;
     options.rows = {{QStringLiteral("ITA"), 15, 1.0, QStringLiteral("extra")}};
     try {
-        DbfFile::create(dir.file("A.DBF"), fields(QString::fromLatin1(layout)), *testing_support::platformFiles(), options);
+        DbfFile::create(dir.file("A.DBF"), fields(QString::fromLatin1(layout)), *testing_support::platformFiles(),
+                        options);
         FAIL() << "no failure";
     } catch (const data::Failure& f) {
         EXPECT_TRUE(f.message().contains(QStringLiteral("a row holds 4 values for 3 fields")))
@@ -79,7 +82,8 @@ TEST(DbfCreateRows, AnIndexMadeOnAGivenDateCarriesIt)
     DbfFile::Scanner scan(*file);
     while (const char* r = scan.next())
         records.emplace_back(r, file->recordLength());
-    data::MdxIndex::create(dir.file("A.MDX"), file->fields(), {QStringLiteral("CZEST")}, records, *testing_support::platformFiles(), 0xC8, QDate(1999, 4, 30));
+    data::MdxIndex::create(dir.file("A.MDX"), file->fields(), {QStringLiteral("CZEST")}, records,
+                           *testing_support::platformFiles(), 0xC8, QDate(1999, 4, 30));
     const QByteArray mdx = readFile(dir.file("A.MDX"));
     EXPECT_EQ(mdx.mid(1, 3), QByteArray("\x63\x04\x1E", 3));
     EXPECT_EQ(mdx.mid(44, 3), QByteArray("\x63\x04\x1E", 3));

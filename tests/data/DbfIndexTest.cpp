@@ -33,7 +33,8 @@ std::shared_ptr<DbfFile> indexedTable(const testing_support::TempDir& dir, const
     data::DbfCreateOptions options;
     options.indexedFields = {QStringLiteral("C_OZN")};
     auto file = makeTable(dir.file("CZESTOTL.DBF"), kLayout, {}, options);
-    MdxIndex::create(dir.file("czestotl.mdx"), file->fields(), {QStringLiteral("C_OZN")}, {}, *testing_support::platformFiles(), file->languageDriver());
+    MdxIndex::create(dir.file("czestotl.mdx"), file->fields(), {QStringLiteral("C_OZN")}, {},
+                     *testing_support::platformFiles(), file->languageDriver());
     std::vector<QByteArray> records;
     for (const Row& r : rows)
         records.push_back(record(*file, r));

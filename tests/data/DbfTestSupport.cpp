@@ -1,5 +1,5 @@
-#include "tests/support/TempDir.h"
 #include "tests/data/DbfTestSupport.h"
+#include "tests/support/TempDir.h"
 
 #include "data/Failure.h"
 

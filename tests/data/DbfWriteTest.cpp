@@ -40,7 +40,8 @@ TEST(DbfWrite, CreateWritesTheHeaderDBaseWrites)
     testing_support::TempDir dir;
     data::DbfCreateOptions options;
     options.indexedFields = {QStringLiteral("CZEST")};
-    DbfFile::create(dir.file("ODCINKI.DBF"), fields("ODCINEK C 10; CZEST N 2; E1 N 8 1"), *testing_support::platformFiles(), options);
+    DbfFile::create(dir.file("ODCINKI.DBF"), fields("ODCINEK C 10; CZEST N 2; E1 N 8 1"),
+                    *testing_support::platformFiles(), options);
 
     QByteArray expected = QByteArray(1, 0x03) + today() + QByteArray(4, '\0');
     expected += QByteArray("\x81\x00\x15\x00", 4); // header 129, record 21 bytes
@@ -90,13 +91,17 @@ TEST(DbfWrite, CreateRefusesWhatDBaseCannotHold)
         options.version = c.version;
         if (*c.indexed)
             options.indexedFields = {QString::fromLatin1(c.indexed)};
-        EXPECT_EQ(failureOf([&] { DbfFile::create(dir.file("T.DBF"), fields(QString::fromUtf8(c.layout)), *testing_support::platformFiles(), options); }),
+        EXPECT_EQ(failureOf([&] {
+                      DbfFile::create(dir.file("T.DBF"), fields(QString::fromUtf8(c.layout)),
+                                      *testing_support::platformFiles(), options);
+                  }),
                   QStringLiteral("Cannot create the table: %1.\nFile: T.DBF").arg(QString::fromUtf8(c.message)));
         EXPECT_FALSE(QFile::exists(dir.file("T.DBF")));
     }
     makeTable(dir.file("T.DBF"), "A C 1", {{false, {QStringLiteral("x")}}});
-    EXPECT_EQ(failureOf([&] { DbfFile::create(dir.file("T.DBF"), fields("B C 2"), *testing_support::platformFiles()); }),
-              QStringLiteral("Cannot create the table: the file already exists.\nFile: T.DBF"));
+    EXPECT_EQ(
+        failureOf([&] { DbfFile::create(dir.file("T.DBF"), fields("B C 2"), *testing_support::platformFiles()); }),
+        QStringLiteral("Cannot create the table: the file already exists.\nFile: T.DBF"));
     EXPECT_EQ(DbfFile::open(dir.file("T.DBF"), testing_support::platformFiles())->recordCount(), 1u);
 }
 

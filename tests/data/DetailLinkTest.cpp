@@ -191,7 +191,8 @@ TEST(DetailLinkDeleted, DeletedRecordsLeaveRangesAndStatements)
     }
     testing_support::writeCzestotl(dir.path(), rows);
     {
-        const auto file = data::DbfFile::open(dir.file(QStringLiteral("CZESTOTL.DBF")), testing_support::platformFiles());
+        const auto file =
+            data::DbfFile::open(dir.file(QStringLiteral("CZESTOTL.DBF")), testing_support::platformFiles());
         for (quint32 r : {11u, 1000u})
             file->deleteRecord(r);
     }

@@ -255,8 +255,8 @@ TEST(DiskFaultInProcess, DamagedIndexIsRebuiltWhileOneThatCannotBeReadOrIsLocked
         const QByteArray spoilt = dir.read(kIndex);
         if (c.rebuilt) {
             EXPECT_TRUE(index->repair(records.reader()));
-            mdx_test::expectTagAgrees(*data::MdxIndex::open(dir.file(kIndex), fields, testing_support::platformFiles()), records,
-                                      QStringLiteral("C_OZN"));
+            mdx_test::expectTagAgrees(*data::MdxIndex::open(dir.file(kIndex), fields, testing_support::platformFiles()),
+                                      records, QStringLiteral("C_OZN"));
             continue;
         }
         try {
@@ -328,8 +328,8 @@ TEST(DiskFaultInProcess, RepairThatMustGrowTheIndexOnANearlyFullDiskLeavesTheOld
         EXPECT_EQ(repairThrough(fs), c.failure);
         EXPECT_TRUE(fs->struck());
         if (c.failure.isEmpty()) {
-            mdx_test::expectTagAgrees(*data::MdxIndex::open(dir.file(kIndex), fields, testing_support::platformFiles()), records,
-                                      QStringLiteral("C_OZN"));
+            mdx_test::expectTagAgrees(*data::MdxIndex::open(dir.file(kIndex), fields, testing_support::platformFiles()),
+                                      records, QStringLiteral("C_OZN"));
             continue;
         }
         const QByteArray now = dir.read(kIndex);

@@ -4,10 +4,10 @@
 // saved that was not, and leave the table and its index as every reader
 // knew them.
 
-#include "data/Station.h"
 #include "data/DbfFile.h"
 #include "data/Failure.h"
 #include "data/MdxIndex.h"
+#include "data/Station.h"
 #include "data/Table.h"
 #include "tests/data/DataSetTestSupport.h"
 #include "tests/data/DbfTestSupport.h"
@@ -156,7 +156,8 @@ void expectReadableWithIndex(const testing_support::TempDir& dir, std::vector<db
     // that cannot write, so only a write cut inside a page may leave one.
     const auto fields = dbf_test::fields(QString::fromLatin1(testing_support::czestotlLayout));
     if (!indexMayBeTorn) {
-        EXPECT_NO_THROW(data::MdxIndex::open(dir.file(kIndex), fields, testing_support::platformFiles())) << "the index as left";
+        EXPECT_NO_THROW(data::MdxIndex::open(dir.file(kIndex), fields, testing_support::platformFiles()))
+            << "the index as left";
     }
     auto file = data::DbfFile::open(dir.file(kTable), testing_support::platformFiles());
     if (rows)
@@ -539,7 +540,8 @@ TEST(DiskFault, RepairOnANearlyFullFileSystemLeavesTheOldIndexAsItWas)
         dbf_test::writeFile(index, stale);
         fillAllBut(disk, kFreePages);
 
-        const QString refused = dataset_test::failureOf([&] { data::DbfFile::open(table, testing_support::platformFiles())->productionIndex(); });
+        const QString refused = dataset_test::failureOf(
+            [&] { data::DbfFile::open(table, testing_support::platformFiles())->productionIndex(); });
         const bool kept = dbf_test::readFile(index) == stale;
         auto rows = dataset_test::reviewFrequencies(station, nullptr);
         rows->open();

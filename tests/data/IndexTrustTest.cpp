@@ -117,7 +117,8 @@ void characterKeys(const QString& dir)
     std::vector<data::DbfField> fields = records.fields();
     fields[size_t(records.field(QStringLiteral("C_OZN")))].type = 'C';
     QFile::remove(QDir(dir).filePath(kIndex));
-    data::MdxIndex::create(QDir(dir).filePath(kIndex), fields, {QStringLiteral("C_OZN"), QStringLiteral("EOT")}, records.records(), *testing_support::platformFiles(), 0xC8);
+    data::MdxIndex::create(QDir(dir).filePath(kIndex), fields, {QStringLiteral("C_OZN"), QStringLiteral("EOT")},
+                           records.records(), *testing_support::platformFiles(), 0xC8);
 }
 
 enum class After { Untouched, Mended };

@@ -158,10 +158,12 @@ TEST_F(MdxPeers, ReadAnIndexMadeHere)
     std::vector<QByteArray> records;
     for (int i = 0; i < 200; ++i)
         records.push_back(someRow(*file));
-    MdxIndex::create(mdx(), file->fields(), {kCode, kFamily}, {}, *testing_support::platformFiles(), file->languageDriver());
+    MdxIndex::create(mdx(), file->fields(), {kCode, kFamily}, {}, *testing_support::platformFiles(),
+                     file->languageDriver());
     file->appendRecords(records);
     // The same index made again at once from the records, page by page.
-    MdxIndex::create(mdx(), file->fields(), {kCode, kFamily}, records, *testing_support::platformFiles(), file->languageDriver());
+    MdxIndex::create(mdx(), file->fields(), {kCode, kFamily}, records, *testing_support::platformFiles(),
+                     file->languageDriver());
     expectPeersAgree();
 
     for (int i = 0; i < 400; ++i)
@@ -182,7 +184,8 @@ TEST_F(MdxPeers, TdbfWritesThroughAnIndexMadeHere)
     data::DbfCreateOptions options;
     options.indexedFields = {kCode, kFamily};
     DbfFile::create(dbf(), MdxTestTable::frequencyFields(), *testing_support::platformFiles(), options);
-    MdxIndex::create(mdx(), MdxTestTable::frequencyFields(), {kCode, kFamily}, {}, *testing_support::platformFiles(), 0xC8);
+    MdxIndex::create(mdx(), MdxTestTable::frequencyFields(), {kCode, kFamily}, {}, *testing_support::platformFiles(),
+                     0xC8);
     {
         auto file = DbfFile::open(dbf(), testing_support::platformFiles());
         for (int i = 0; i < 300; ++i)

@@ -1,5 +1,5 @@
-#include "tests/support/TempDir.h"
 #include "tests/data/MdxTestTable.h"
+#include "tests/support/TempDir.h"
 
 #include "data/MdxIndex.h"
 

@@ -45,7 +45,8 @@ protected:
         std::mt19937 random(seed);
         for (int i = 0; i < rows; ++i)
             table.records().push_back(someRow(random));
-        MdxIndex::create(mdx(), table.fields(), {kCode, kFamily}, table.records(), *testing_support::platformFiles(), 0xC8);
+        MdxIndex::create(mdx(), table.fields(), {kCode, kFamily}, table.records(), *testing_support::platformFiles(),
+                         0xC8);
         index = MdxIndex::open(mdx(), table.fields(), testing_support::platformFiles());
     }
 
@@ -264,15 +265,20 @@ TEST_F(MdxWrite, CreateRefusesWhatCannotBeAKey)
     table = MdxTestTable::frequency();
     std::vector<data::DbfField> fields = table.fields();
     fields[5].type = 'L';
-    EXPECT_EQ(failureOf([&] { MdxIndex::create(mdx(), fields, {QStringLiteral("XYZ")}, {}, *testing_support::platformFiles()); }),
+    EXPECT_EQ(failureOf([&] {
+                  MdxIndex::create(mdx(), fields, {QStringLiteral("XYZ")}, {}, *testing_support::platformFiles());
+              }),
               QStringLiteral("Cannot index field 'XYZ': the table has no such field.\nFile: CZESTOTL.MDX"));
-    EXPECT_EQ(failureOf([&] { MdxIndex::create(mdx(), fields, {QStringLiteral("KOLOR")}, {}, *testing_support::platformFiles()); }),
+    EXPECT_EQ(failureOf([&] {
+                  MdxIndex::create(mdx(), fields, {QStringLiteral("KOLOR")}, {}, *testing_support::platformFiles());
+              }),
               QStringLiteral(
                   "Cannot index field 'KOLOR': a field of type L and width 20 cannot be a key.\nFile: CZESTOTL.MDX"));
-    EXPECT_EQ(failureOf([&] {
-                  MdxIndex::create(mdx(), fields, {kCode, QStringLiteral("c_ozn")}, {}, *testing_support::platformFiles());
-              }),
-              QStringLiteral("Cannot index field 'C_OZN': it has a tag already.\nFile: CZESTOTL.MDX"));
+    EXPECT_EQ(
+        failureOf([&] {
+            MdxIndex::create(mdx(), fields, {kCode, QStringLiteral("c_ozn")}, {}, *testing_support::platformFiles());
+        }),
+        QStringLiteral("Cannot index field 'C_OZN': it has a tag already.\nFile: CZESTOTL.MDX"));
     EXPECT_FALSE(QFile::exists(mdx()));
 }
 

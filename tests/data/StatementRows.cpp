@@ -1,11 +1,11 @@
-#include "tests/support/TempDir.h"
 #include "tests/data/StatementRows.h"
+#include "tests/support/TempDir.h"
 
 #include "data/DataSource.h"
 #include "data/DbfFile.h"
 #include "data/Engine.h"
-#include "data/Station.h"
 #include "data/FileLookup.h"
+#include "data/Station.h"
 #include "tests/data/DataSetTestSupport.h"
 
 #include <sqlite3.h>
@@ -123,7 +123,8 @@ QStringList statementRows(data::Station& station, const Probe& probe)
         out << QStringLiteral("by code as a real") << engineRows(station.engine(), kByCode, {double(code)});
         out << QStringLiteral("by code and a half") << engineRows(station.engine(), kByCode, {code + 0.5});
         out << QStringLiteral("by code and class") << engineRows(station.engine(), kByCodeAndClass, {code, 21});
-        out << QStringLiteral("by codes %1 %2").arg(code).arg(other) << engineRows(station.engine(), kByCodes, {code, other});
+        out << QStringLiteral("by codes %1 %2").arg(code).arg(other)
+            << engineRows(station.engine(), kByCodes, {code, other});
     }
     for (const QString& family : probe.families)
         out << QStringLiteral("by family ") + family << engineRows(station.engine(), kByFamily, {family});
@@ -161,7 +162,8 @@ QStringList detailRowsFromRecords(data::Station& station, const Probe& probe)
         bool blank;
         QString line;
     };
-    const auto frequencies = data::DbfFile::open(station.filePath(QStringLiteral("CZESTOTL.DBF")), station.sharedFileSystem());
+    const auto frequencies =
+        data::DbfFile::open(station.filePath(QStringLiteral("CZESTOTL.DBF")), station.sharedFileSystem());
     std::vector<Frequency> live;
     {
         const int nr = frequencies->fieldIndex(QStringLiteral("NR"));
@@ -181,7 +183,8 @@ QStringList detailRowsFromRecords(data::Station& station, const Probe& probe)
     }
     std::map<QString, QVariant> codeOf;
     {
-        const auto sections = data::DbfFile::open(station.filePath(QStringLiteral("ODCINKI.DBF")), station.sharedFileSystem());
+        const auto sections =
+            data::DbfFile::open(station.filePath(QStringLiteral("ODCINKI.DBF")), station.sharedFileSystem());
         const int name = sections->fieldIndex(QStringLiteral("ODCINEK"));
         const int czest = sections->fieldIndex(QStringLiteral("CZEST"));
         data::DbfFile::Scanner scan(*sections);

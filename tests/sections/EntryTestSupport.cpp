@@ -1,13 +1,13 @@
-#include "tests/support/TempDir.h"
-#include "data/Station.h"
 #include "tests/sections/EntryTestSupport.h"
+#include "data/Station.h"
+#include "tests/support/TempDir.h"
 
 #include "data/Field.h"
 #include "data/Table.h"
 #include "tests/support/Dbfread.h"
 
-#include <QFileInfo>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>

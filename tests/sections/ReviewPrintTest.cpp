@@ -92,7 +92,7 @@ TEST_F(ReviewPrint, TheCardHoldsEverythingTheWindowShows)
         QStringLiteral("IT7 EOT 7180"),
         QStringLiteral("Odbiornik MER 11401/3"),
         QStringLiteral("Nadajnik MER 11710/3"),
-        QStringLiteral("Stacja: ") + QDir::currentPath() + QStringLiteral(", ")
+        QStringLiteral("Stacja: ") + dir.path() + QStringLiteral(", ")
             + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")),
         QStringLiteral("Strona 1 z 1"),
     };

@@ -14,9 +14,9 @@
 #include "ui/DbNavigator.h"
 #include "ui/WinFont.h"
 
-#include <QFileInfo>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>

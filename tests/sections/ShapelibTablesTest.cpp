@@ -83,7 +83,8 @@ void indexFrequencies(const TempDir& dir)
     while (const char* r = scan.next())
         records.emplace_back(r, file->recordLength());
     QFile::remove(dir.file(QStringLiteral("CZESTOTL.MDX")));
-    data::MdxIndex::create(dir.file(QStringLiteral("CZESTOTL.MDX")), file->fields(), {QStringLiteral("C_OZN")}, records, *testing_support::platformFiles(), file->languageDriver());
+    data::MdxIndex::create(dir.file(QStringLiteral("CZESTOTL.MDX")), file->fields(), {QStringLiteral("C_OZN")}, records,
+                           *testing_support::platformFiles(), file->languageDriver());
 }
 
 const std::vector<Column> shapelibMer = {{"SOT", FieldKind::SmallInt},

@@ -1,5 +1,5 @@
-#include "tests/support/TempDir.h"
 #include "tests/shared/SharedChecks.h"
+#include "tests/support/TempDir.h"
 
 #include "data/DbfFile.h"
 #include "data/MdxIndex.h"

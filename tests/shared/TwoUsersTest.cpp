@@ -291,7 +291,8 @@ TEST(IndexRepair, CountsTheRecordsOnceItHoldsTheIndexLock)
         bytes = bytes.left(start + qint64(kInitialRows) * file->recordLength()) + added + '\x1A';
         dbf_test::putLe32(bytes, 4, kInitialRows + 1);
         dbf_test::writeFile(path, bytes);
-        data::MdxIndex::create(dir.file(QStringLiteral("NEW.MDX")), file->fields(), {QStringLiteral("C_OZN")}, records, *testing_support::platformFiles(), file->languageDriver());
+        data::MdxIndex::create(dir.file(QStringLiteral("NEW.MDX")), file->fields(), {QStringLiteral("C_OZN")}, records,
+                               *testing_support::platformFiles(), file->languageDriver());
     }
     ASSERT_EQ(::rename(QFile::encodeName(dir.file(QStringLiteral("NEW.MDX"))).constData(),
                        QFile::encodeName(mdx).constData()),

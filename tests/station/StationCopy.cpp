@@ -1,5 +1,5 @@
-#include "tests/support/TempDir.h"
 #include "tests/station/StationCopy.h"
+#include "tests/support/TempDir.h"
 
 #include "data/DbfFile.h"
 

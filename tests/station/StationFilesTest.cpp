@@ -44,7 +44,8 @@ QStringList pageLines(const QString& name)
 TEST(StationFiles, TheToolMakesStationAgainByteForByte)
 {
     testing_support::TempDir out;
-    QStringList written = station::StationBuilder::build(StationCopy::sourceDir(), out.path());
+    QStringList written =
+        station::StationBuilder::build(StationCopy::sourceDir(), out.path(), testing_support::platformFiles());
     written.sort();
     QStringList committed = StationCopy::files();
     committed.sort();
@@ -166,7 +167,7 @@ TEST(StationFiles, TheToolRefusesSourcesThatWouldMakeABadInstallation)
         src.write(name, text.toUtf8());
         testing_support::TempDir out;
         try {
-            station::StationBuilder::build(src.path(), out.path());
+            station::StationBuilder::build(src.path(), out.path(), testing_support::platformFiles());
             ADD_FAILURE() << c.file << ": no failure for " << c.to;
         } catch (const data::Failure& f) {
             EXPECT_TRUE(f.message().contains(QString::fromUtf8(c.message))) << f.message().toStdString();
@@ -188,7 +189,8 @@ TEST(StationFiles, TablesHaveTheInstallationLayoutTheCodePageAndTheIndex)
         EXPECT_EQ(file->languageDriver(), 0xC8) << table;
         EXPECT_EQ(file->version(), 0x03) << table;
     }
-    const auto czestotl = data::DbfFile::open(dir.file(QStringLiteral("CZESTOTL.DBF")), testing_support::platformFiles());
+    const auto czestotl =
+        data::DbfFile::open(dir.file(QStringLiteral("CZESTOTL.DBF")), testing_support::platformFiles());
     ASSERT_TRUE(czestotl->hasProductionIndex());
     data::MdxIndex* index = czestotl->productionIndex();
     ASSERT_NE(index, nullptr);

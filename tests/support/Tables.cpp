@@ -1,5 +1,5 @@
-#include "tests/support/TempDir.h"
 #include "tests/support/Tables.h"
+#include "tests/support/TempDir.h"
 
 #include "data/DbfFile.h"
 #include "data/MdxIndex.h"
@@ -33,7 +33,8 @@ void writeTable(const QString& path, const QString& layout, const std::vector<QV
             const QFileInfo table(path);
             const QString mdx = table.dir().filePath(table.completeBaseName() + QStringLiteral(".MDX"));
             QFile::remove(mdx);
-            data::MdxIndex::create(mdx, file->fields(), indexed, {}, *testing_support::platformFiles(), file->languageDriver());
+            data::MdxIndex::create(mdx, file->fields(), indexed, {}, *testing_support::platformFiles(),
+                                   file->languageDriver());
         }
     }
     if (!indexed.isEmpty() && !records.empty())

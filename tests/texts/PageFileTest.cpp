@@ -1,8 +1,8 @@
 #include "files/PageFile.h"
 #include "data/Failure.h"
+#include "files/InOutError.h"
 #include "tests/support/TempDir.h"
 #include "tests/texts/TextsTestSupport.h"
-#include "files/InOutError.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,7 +133,8 @@ TEST_F(PageFileTest, NoDescriptorLeftRaisesTooManyOpenFiles)
         tight.rlim_cur = 0;
         ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
         try {
-            files::PageFile::load(dir.station(), QStringLiteral("U6.txt"), [&](const QStringList& read) { lines << read; });
+            files::PageFile::load(dir.station(), QStringLiteral("U6.txt"),
+                                  [&](const QStringList& read) { lines << read; });
         } catch (const data::Failure& f) {
             failure = f;
         }

@@ -111,17 +111,17 @@ TEST(PageLines, AModernEditorsUtf8PageIsReadAsUtf8)
         EXPECT_EQ(files::PageLines::encodingOf(c.bytes), c.encoding) << c.what;
 
     EXPECT_EQ(files::PageLines::shown("\xc5\x81\xc4\x85"
-                               "czno\xc5\x9b\xc4\x87",
-                               Encoding::Utf8),
+                                      "czno\xc5\x9b\xc4\x87",
+                                      Encoding::Utf8),
               QStringLiteral("Łączność"));
     EXPECT_EQ(files::PageLines::shown("a\nb\xe2\x80\xa8"
-                               "c\xc2\x85",
-                               Encoding::Utf8),
+                                      "c\xc2\x85",
+                                      Encoding::Utf8),
               QStringLiteral("a\u240Ab\uFFFDc\uFFFD"))
         << "line breaks and control codes of UTF-8 show as signs";
     EXPECT_EQ(files::PageLines::shown("a\xb9", Encoding::Utf8), QStringLiteral("a\uFFFD")) << "a byte that is no UTF-8";
     EXPECT_EQ(files::PageLines::withoutByteOrderMark("\xef\xbb\xbf"
-                                              "abc"),
+                                                     "abc"),
               QByteArrayView("abc"));
     EXPECT_EQ(files::PageLines::withoutByteOrderMark("abc"), QByteArrayView("abc"));
 }

@@ -118,11 +118,11 @@ TEST(PageSearch, ReadsEveryPageAsTheViewerShowsIt)
                                                  {QStringLiteral("2"), QStringLiteral("U2.txt")},
                                                  {QStringLiteral("3"), QStringLiteral("U3.txt")},
                                                  {QStringLiteral("4"), QStringLiteral("U4.txt")}};
-    const PageSearch::Result result = PageSearch::search(
-        TextMatch(QStringLiteral("zolty")), pages, 100,
-        [&dir](const QString& fileName, const files::PageFile::LinesSink& sink) {
-            files::PageFile::load(dir.station(), fileName, sink);
-        });
+    const PageSearch::Result result =
+        PageSearch::search(TextMatch(QStringLiteral("zolty")), pages, 100,
+                           [&dir](const QString& fileName, const files::PageFile::LinesSink& sink) {
+                               files::PageFile::load(dir.station(), fileName, sink);
+                           });
     EXPECT_EQ(shownRows(result),
               (QStringList{QStringLiteral("Spis:2 [żółty]"), QStringLiteral("1:1 [ZOLTY]"),
                            QStringLiteral("1:2 dwa␊[Zolty] w jednym wierszu"), QStringLiteral("3:1 trzy: [ŻÓŁTY]"),
