@@ -2,7 +2,7 @@
 
 #include "data/DataSetErrors.h"
 #include "data/Engine.h"
-#include "data/EngineErrors.h"
+#include "data/ScopeGuard.h"
 
 #include <sqlite3.h>
 
@@ -154,10 +154,11 @@ void Query::readColumns()
 void Query::readResult()
 {
     rows_.clear();
+    Engine& engine = Engine::instance();
     // A table attached anew since the statement was prepared (its file
     // restructured) makes the first step prepare the statement again, so
     // its columns are known only after that step.
-    int rc = sqlite3_step(statement_);
+    int rc = engine.step(statement_);
     readColumns();
     const int count = int(columns_.size());
     while (rc == SQLITE_ROW) {
@@ -166,15 +167,14 @@ void Query::readResult()
         for (int i = 0; i < count; ++i)
             row.push_back(valueOf(statement_, i));
         rows_.push_back(std::move(row));
-        rc = sqlite3_step(statement_);
+        rc = engine.step(statement_);
     }
+    sqlite3_stmt* const statement = statement_;
+    const ScopeGuard reset([statement]() noexcept { sqlite3_reset(statement); });
     if (rc != SQLITE_DONE) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(Engine::instance().db()));
-        sqlite3_reset(statement_);
         rows_.clear();
-        throw EngineErrors::statement(message);
+        engine.fail(); // what stopped the step: a failure of the tables keeps its code
     }
-    sqlite3_reset(statement_);
 }
 
 void Query::doOpen()

@@ -3,6 +3,8 @@
 
 #include "data/DbfFile.h"
 #include "data/Engine.h"
+#include "data/Failure.h"
+#include "data/Query.h"
 #include "tests/data/DataSetTestSupport.h"
 #include "tests/data/DbfTestSupport.h"
 #include "tests/support/Tables.h"
@@ -13,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -449,3 +453,61 @@ TEST_F(StatementTest, MissingTableEndsTheRunWithTheEnginesMessage)
 }
 
 } // namespace
+
+// A failure of the tables under a statement, met inside SQLite's callbacks,
+// reaches the caller of the query as it was raised: its code decides what
+// is done about it, and its message is the one the user reads.
+TEST(StatementFailure, KeepsTheCodeAndMessageOfWhatStoppedIt)
+{
+    const QByteArray sound = dbf_test::rawTable(0x03, 2, dbf_test::fields(QStringLiteral("A C 3; N N 3")),
+                                                {QByteArray(" ab   1"), QByteArray(" cd   2")});
+    // The same file with other field widths, written over it in place.
+    const QByteArray restructured = dbf_test::rawTable(0x03, 2, dbf_test::fields(QStringLiteral("A C 4; N N 3")),
+                                                       {QByteArray(" ab    1"), QByteArray(" cd    2")});
+    struct Case {
+        const char* name;
+        QByteArray before;                  // the file the statement is prepared over
+        std::function<void(QFile&)> change; // what happens to it before the run
+        data::Failure::Code code;
+        QString message;
+    };
+    const Case cases[] = {
+        {"not a table",
+         QByteArray("Spis treści\r\n"),
+         {},
+         data::Failure::Code::Corrupt,
+         QStringLiteral("Not a dBase table (first byte 0x53).\nFile: T.DBF")},
+        {"letters in a number field",
+         dbf_test::rawTable(0x03, 2, dbf_test::fields(QStringLiteral("A C 3; N N 3")),
+                            {QByteArray(" ab   1"), QByteArray(" cd abc")}),
+         {},
+         data::Failure::Code::Convert,
+         QStringLiteral("'abc' in field 'N' of record 2 is not a number.\nFile: T.DBF")},
+        {"restructured by another program", sound,
+         [&](QFile& f) {
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write(restructured);
+         },
+         data::Failure::Code::Refused, QStringLiteral("The table was restructured by another program.\nFile: T.DBF")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        dbf_test::writeFile(dir.file(QStringLiteral("T.DBF")), c.before);
+        data::Query q;
+        q.setSql({QStringLiteral("select * from t")});
+        try {
+            if (c.change) {
+                q.prepare();
+                QFile file(dir.file(QStringLiteral("T.DBF")));
+                c.change(file);
+            }
+            q.open();
+            ADD_FAILURE() << "the statement ran";
+        } catch (const data::Failure& f) {
+            EXPECT_EQ(f.code(), c.code);
+            EXPECT_EQ(f.message(), c.message);
+        }
+        EXPECT_FALSE(q.isActive());
+    }
+}
