@@ -103,22 +103,23 @@ int Query::paramCount()
     return int(params_.size());
 }
 
-void Query::setParam(int index, const QVariant& value)
+void Query::setParam(const QString& name, const QVariant& value)
 {
     prepare();
-    if (index < 0 || size_t(index) >= params_.size())
-        throw DataSetErrors::parameterOutOfRange();
-    params_[size_t(index)] = value;
+    const int at = sqlite3_bind_parameter_index(statement_, name.toUtf8().constData());
+    if (at < 1 || size_t(at) > params_.size())
+        throw DataSetErrors::parameterNotFound(name);
+    params_[size_t(at - 1)] = value;
 }
 
-void Query::setParamInteger(int index, int value)
+void Query::setParamInteger(const QString& name, int value)
 {
-    setParam(index, QVariant(value));
+    setParam(name, QVariant(value));
 }
 
-void Query::setParamText(int index, const QString& value)
+void Query::setParamText(const QString& name, const QString& value)
 {
-    setParam(index, QVariant(value));
+    setParam(name, QVariant(value));
 }
 
 void Query::bindParams()

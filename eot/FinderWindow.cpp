@@ -253,9 +253,9 @@ QString FinderWindow::lookUp(data::Query* types, data::Query* variants, int sot,
 {
     types->close();
     types->prepare();
-    types->setParamInteger(0, sot);
-    types->setParamText(1, role);
-    types->setParamText(2, state_.eotFamily);
+    types->setParamInteger(QStringLiteral(":tsot"), sot);
+    types->setParamText(QStringLiteral(":tr"), role);
+    types->setParamText(QStringLiteral(":reot"), state_.eotFamily);
     types->open();
     typ = QString::number(types->fieldByName(QStringLiteral("TYP"))->asInteger());
 
@@ -264,9 +264,9 @@ QString FinderWindow::lookUp(data::Query* types, data::Query* variants, int sot,
         throw data::DataSetErrors::notAnInteger(code);
     variants->close();
     variants->prepare();
-    variants->setParamInteger(0, sot);
-    variants->setParamInteger(1, *number);
-    variants->setParamText(2, state_.eotFamily);
+    variants->setParamInteger(QStringLiteral(":Isot"), sot);
+    variants->setParamInteger(QStringLiteral(":ico"), *number);
+    variants->setParamText(QStringLiteral(":ieot"), state_.eotFamily);
     variants->open();
     nr = QString::number(variants->fieldByName(QStringLiteral("NR"))->asInteger());
     return QStringLiteral("MER-") + typ + QLatin1Char('/') + nr;

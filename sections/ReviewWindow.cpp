@@ -311,7 +311,7 @@ void ReviewWindow::load(const QString& name)
     clearModules();
     sectionQuery->close();
     sectionQuery->prepare();
-    sectionQuery->setParamText(0, name);
+    sectionQuery->setParamText(QStringLiteral(":od"), name);
     sectionQuery->open();
     showReceiverModule();
 }

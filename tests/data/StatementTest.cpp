@@ -231,9 +231,9 @@ TEST_F(StatementTest, PreparingTwiceRunsTheStatementOnce)
     q->prepare();
     EXPECT_TRUE(q->isPrepared());
     EXPECT_EQ(engine.scanCount(), before);
-    q->setParamInteger(0, 21);
-    q->setParamText(1, QStringLiteral("N"));
-    q->setParamText(2, QStringLiteral("3-7"));
+    q->setParamInteger(QStringLiteral(":tsot"), 21);
+    q->setParamText(QStringLiteral(":tr"), QStringLiteral("N"));
+    q->setParamText(QStringLiteral(":reot"), QStringLiteral("3-7"));
     q->prepare();
     q->open();
     EXPECT_EQ(engine.scanCount(), before + 1);
@@ -248,16 +248,16 @@ TEST_F(StatementTest, ParameterTakesTheKindOfItsLastValue)
     q->close();
     q->prepare();
     EXPECT_EQ(q->paramCount(), 3);
-    q->setParamText(0, QStringLiteral("dwadzieścia"));
-    q->setParamInteger(0, 21);
-    q->setParamInteger(1, 0);
-    q->setParamText(1, QStringLiteral("N"));
-    q->setParamText(2, QStringLiteral("3-7"));
+    q->setParamText(QStringLiteral(":tsot"), QStringLiteral("dwadzieścia"));
+    q->setParamInteger(QStringLiteral(":tsot"), 21);
+    q->setParamInteger(QStringLiteral(":tr"), 0);
+    q->setParamText(QStringLiteral(":tr"), QStringLiteral("N"));
+    q->setParamText(QStringLiteral(":reot"), QStringLiteral("3-7"));
     q->open();
     EXPECT_EQ(q->fieldByName(QStringLiteral("TYP"))->asInteger(), 11702);
 
     q->close();
-    q->setParamText(0, QStringLiteral("x")); // a text never equals a number
+    q->setParamText(QStringLiteral(":tsot"), QStringLiteral("x")); // a text never equals a number
     q->open();
     EXPECT_TRUE(q->isEmpty());
 }
@@ -287,12 +287,12 @@ TEST_F(StatementTest, ComparisonsFollowTheEnginesRules)
         SCOPED_TRACE(c.label);
         q->close();
         q->prepare();
-        const QVariant params[] = {c.sot, c.role, c.family};
-        for (int i = 0; i < 3; ++i) {
-            if (params[i].typeId() == QMetaType::Int)
-                q->setParamInteger(i, params[i].toInt());
+        const std::pair<const char*, QVariant> params[] = {{":tsot", c.sot}, {":tr", c.role}, {":reot", c.family}};
+        for (const auto& [name, value] : params) {
+            if (value.typeId() == QMetaType::Int)
+                q->setParamInteger(QString::fromLatin1(name), value.toInt());
             else
-                q->setParamText(i, params[i].toString());
+                q->setParamText(QString::fromLatin1(name), value.toString());
         }
         q->open();
         EXPECT_EQ(q->rowCount(), c.typ ? 1 : 0);
@@ -305,7 +305,7 @@ TEST_F(StatementTest, ParametersKeepTheirValuesFromOneRunToTheNext)
     auto q = finderMerQuery();
     runMer(*q, 21, QStringLiteral("O"), QStringLiteral("3-7"));
     q->close();
-    q->setParamInteger(0, 22);
+    q->setParamInteger(QStringLiteral(":tsot"), 22);
     q->open();
     EXPECT_EQ(q->fieldByName(QStringLiteral("TYP"))->asInteger(), 11403);
 }
@@ -315,10 +315,48 @@ TEST_F(StatementTest, ParameterWithoutAValueIsRefused)
     auto q = finderMerQuery();
     q->close();
     q->prepare();
-    q->setParamInteger(0, 21);
-    q->setParamText(2, QStringLiteral("3-7"));
+    q->setParamInteger(QStringLiteral(":tsot"), 21);
+    q->setParamText(QStringLiteral(":reot"), QStringLiteral("3-7"));
     EXPECT_EQ(failureOf([&] { q->open(); }), QStringLiteral("No value for parameter 'tr'"));
     EXPECT_FALSE(q->isActive());
+}
+
+// A parameter is found by its name as the statement writes it, wherever it
+// stands; a name the statement lacks is refused, not bound elsewhere.
+TEST_F(StatementTest, ParametersAreBoundByName)
+{
+    auto q = finderMerQuery();
+    q->close();
+    q->prepare();
+    q->setParamText(QStringLiteral(":reot"), QStringLiteral("3-7"));
+    q->setParamText(QStringLiteral(":tr"), QStringLiteral("O"));
+    q->setParamInteger(QStringLiteral(":tsot"), 22);
+    q->open();
+    EXPECT_EQ(q->fieldByName(QStringLiteral("TYP"))->asInteger(), 11403);
+
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {":sot", "Parameter ':sot' not found"},
+        {"tsot", "Parameter 'tsot' not found"},
+        {":TSOT", "Parameter ':TSOT' not found"},
+        {"", "Parameter '' not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            q->setParamInteger(QString::fromLatin1(c.name), 21);
+            ADD_FAILURE() << "bound";
+        } catch (const data::Failure& f) {
+            EXPECT_EQ(f.code(), data::Failure::Code::NotFound);
+            EXPECT_EQ(f.message(), QString::fromLatin1(c.message));
+        }
+    }
+    q->close();
+    q->open(); // the values set stand
+    EXPECT_EQ(q->fieldByName(QStringLiteral("TYP"))->asInteger(), 11403);
 }
 
 TEST_F(StatementTest, QueryResultCannotBeChanged)
