@@ -20,7 +20,6 @@ void DataLink::setDataSource(data::DataSource* source, const QString& fieldName)
         return;
     // The calls run through the source: a control's failure (a text its
     // field refuses at a post) reaches the call that changed the data set.
-    data::DataSource* source = source_;
     const auto run = [source](const std::function<void()>& call) {
         if (call)
             source->receive(call);

@@ -28,7 +28,6 @@ void DataSetModel::setDataSource(data::DataSource* source)
     endResetModel();
     if (!source_)
         return;
-    data::DataSource* source = source_;
     connect(source, &data::DataSource::rowsChanged, this,
             [this, source] { source->receive([this] { followRows(); }); });
     connect(source, &data::DataSource::dataSetChanged, this,
