@@ -102,7 +102,9 @@ std::vector<QWidget*> Shell::windows() const
 
 void Shell::wire()
 {
-    const auto show = [](QWidget* w) { return [w] { ui::showForm(w); }; };
+    // Every request runs inside its own guard: no failure goes back through
+    // the window's signal.
+    const auto show = [](QWidget* w) { return [w] { Guard::run([w] { ui::showForm(w); }); }; };
 
     using plan::PlanWindow;
     connect(planWindow_.get(), &PlanWindow::reviewRequested, this, show(reviewWindow_.get()));
@@ -115,7 +117,8 @@ void Shell::wire()
     connect(planWindow_.get(), &PlanWindow::quitRequested, this, [] { QCoreApplication::quit(); });
     connect(planWindow_.get(), &PlanWindow::sectionClicked, this,
             [this](const QString& section) { Guard::run([&] { showSectionOfPlan(section); }); });
-    connect(planWindow_.get(), &PlanWindow::markerEditRequested, this, [this] { markerEditLock(); });
+    connect(planWindow_.get(), &PlanWindow::markerEditRequested, this,
+            [this] { Guard::run([this] { markerEditLock(); }); });
 
     using eot::FinderWindow;
     connect(finderWindow_.get(), &FinderWindow::descriptionsRequested, this, show(descriptionsWindow_.get()));
@@ -123,10 +126,11 @@ void Shell::wire()
     connect(finderWindow_.get(), &FinderWindow::techDataRequested, this, show(techDataWindow_.get()));
     connect(finderWindow_.get(), &FinderWindow::reviewRequested, this, show(reviewWindow_.get()));
     connect(finderWindow_.get(), &FinderWindow::planRequested, this, show(planWindow_.get()));
-    connect(finderWindow_.get(), &FinderWindow::programmerEntryRequested, this, [this] { programmerLock(); });
+    connect(finderWindow_.get(), &FinderWindow::programmerEntryRequested, this,
+            [this] { Guard::run([this] { programmerLock(); }); });
 
     connect(sectionEntryWindow_.get(), &sections::SectionEntryWindow::sectionLockRequested, this,
-            [this] { sectionLock(); });
+            [this] { Guard::run([this] { sectionLock(); }); });
 
     // Closing the main window in any way ends the program.
     planWindow_->installEventFilter(this);

@@ -149,9 +149,9 @@ void BM_FinderLookUp(benchmark::State& state, Station which)
     for (auto _ : state) {
         q->close();
         q->prepare();
-        q->setParamInteger(0, 21);
-        q->setParamInteger(1, (code += 37) % kCodes);
-        q->setParamText(2, QStringLiteral("3-7"));
+        q->setParamInteger(QStringLiteral(":Isot"), 21);
+        q->setParamInteger(QStringLiteral(":ico"), (code += 37) % kCodes);
+        q->setParamText(QStringLiteral(":ieot"), QStringLiteral("3-7"));
         q->open();
         benchmark::DoNotOptimize(q->fieldByName(QStringLiteral("NR"))->asInteger());
         rows += q->rowCount();
@@ -159,23 +159,23 @@ void BM_FinderLookUp(benchmark::State& state, Station which)
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
 
-void runOne(data::Query& q, const QVariant& value)
+void runOne(data::Query& q, const QString& param, const QVariant& value)
 {
     q.close();
     q.prepare();
     if (value.typeId() == QMetaType::Int)
-        q.setParamInteger(0, value.toInt());
+        q.setParamInteger(param, value.toInt());
     else
-        q.setParamText(0, value.toString());
+        q.setParamText(param, value.toString());
     q.open();
     benchmark::DoNotOptimize(q.rowCount());
 }
 
-void BM_Statement(benchmark::State& state, const QStringList* sql, QVariant value)
+void BM_Statement(benchmark::State& state, const QStringList* sql, const char* param, QVariant value)
 {
     auto q = query(enter(), *sql);
     for (auto _ : state)
-        runOne(*q, value);
+        runOne(*q, QString::fromLatin1(param), value);
     state.counters["rows"] = q->rowCount();
 }
 
@@ -247,12 +247,12 @@ void registerAll()
     add("BM_FinderLookUp", BM_FinderLookUp, Station::Indexed)->Unit(benchmark::kMicrosecond);
     add("BM_FinderLookUpClustered", BM_FinderLookUp, Station::Clustered)->Unit(benchmark::kMicrosecond);
     add("BM_FinderLookUpNoIndex", BM_FinderLookUp, Station::Plain)->Unit(benchmark::kMillisecond);
-    add("BM_ReviewStatement", BM_Statement, &kReview, QVariant(QStringLiteral("Iz500000")))
+    add("BM_ReviewStatement", BM_Statement, &kReview, ":od", QVariant(QStringLiteral("Iz500000")))
         ->Unit(benchmark::kMillisecond);
-    add("BM_SectionPart", BM_Statement, &kSectionPart, QVariant(QStringLiteral("Iz500000")))
+    add("BM_SectionPart", BM_Statement, &kSectionPart, ":od", QVariant(QStringLiteral("Iz500000")))
         ->Unit(benchmark::kMillisecond);
     // Section Iz500000 has CZEST 80 (BenchTables: the nine codes in turn).
-    add("BM_FrequencyPart", BM_Statement, &kFrequencyPart, QVariant(80))->Unit(benchmark::kMicrosecond);
+    add("BM_FrequencyPart", BM_Statement, &kFrequencyPart, ":czest", QVariant(80))->Unit(benchmark::kMicrosecond);
     add("BM_DetailMove", BM_DetailMove)->Unit(benchmark::kMicrosecond);
     add("BM_IndexCheckAtOpen", BM_IndexCheckAtOpen)->Unit(benchmark::kMillisecond);
     add("BM_BareScan", BM_BareScan)->Unit(benchmark::kMillisecond);

@@ -184,9 +184,9 @@ int runMer(data::Query& q)
 {
     q.close();
     q.prepare();
-    q.setParamInteger(0, 21);
-    q.setParamText(1, QStringLiteral("O"));
-    q.setParamText(2, QStringLiteral("3-7"));
+    q.setParamInteger(QStringLiteral(":tsot"), 21);
+    q.setParamText(QStringLiteral(":tr"), QStringLiteral("O"));
+    q.setParamText(QStringLiteral(":reot"), QStringLiteral("3-7"));
     q.open();
     return q.fieldByName(QStringLiteral("TYP"))->asInteger();
 }
@@ -195,9 +195,9 @@ int runFrequency(data::Query& q)
 {
     q.close();
     q.prepare();
-    q.setParamInteger(0, 21);
-    q.setParamInteger(1, 21);
-    q.setParamText(2, QStringLiteral("1"));
+    q.setParamInteger(QStringLiteral(":Isot"), 21);
+    q.setParamInteger(QStringLiteral(":ico"), 21);
+    q.setParamText(QStringLiteral(":ieot"), QStringLiteral("1"));
     q.open();
     return q.fieldByName(QStringLiteral("NR"))->asInteger();
 }
@@ -206,7 +206,7 @@ int runReview(data::Query& q, const QString& section)
 {
     q.close();
     q.prepare();
-    q.setParamText(0, section);
+    q.setParamText(QStringLiteral(":od"), section);
     q.open();
     return q.fieldByName(QStringLiteral("SOT"))->asInteger() + q.fieldByName(QStringLiteral("CZEST"))->asInteger();
 }

@@ -19,7 +19,7 @@ void choose(int index, QString& code, int& indexOut, int& sot)
 
 void add(std::vector<DeviceNeed>& needs, const QString& role, int sot, const QString& code, const eot::FinderState& s)
 {
-    DeviceNeed need{sot, role, code.toInt(), s.eotFamily, s.eotName};
+    DeviceNeed need{sot, role, code.toInt(), s.family, s.designation};
     const bool known = std::any_of(needs.begin(), needs.end(), [&](const DeviceNeed& n) {
         return n.sot == need.sot && n.role == need.role && n.code == need.code && n.family == need.family;
     });
@@ -37,18 +37,18 @@ std::vector<DeviceNeed> enumerate()
             for (int r1 = 0; r1 < receivers; ++r1) {
                 for (int r2 = 0; r2 < receivers; ++r2) {
                     eot::FinderState s;
-                    s.indexRt = rt;
-                    s.eotFamily = eot::familyOfIndex(rt);
-                    choose(n, s.codeRn, s.indexRn, s.sotRn);
-                    choose(r1, s.codeRo1, s.indexRo1, s.sotRo1);
-                    choose(r2, s.codeRo2, s.indexRo2, s.sotRo2);
-                    s.eotName = eot::composeDesignation(s);
-                    if (s.eotName.isEmpty())
+                    s.familyIndex = rt;
+                    s.family = eot::familyOfIndex(rt);
+                    choose(n, s.transmitterCode, s.transmitterIndex, s.transmitterSot);
+                    choose(r1, s.receiver1Code, s.receiver1Index, s.receiver1Sot);
+                    choose(r2, s.receiver2Code, s.receiver2Index, s.receiver2Sot);
+                    s.designation = eot::composeDesignation(s);
+                    if (s.designation.isEmpty())
                         continue;
                     eot::assignRoles(s);
-                    add(needs, s.role1, s.sot1, s.code1, s);
+                    add(needs, s.device1Role, s.device1Sot, s.device1Code, s);
                     if (s.twoDevices == 1)
-                        add(needs, s.role2, s.sot2, s.code2, s);
+                        add(needs, s.device2Role, s.device2Sot, s.device2Code, s);
                 }
             }
         }

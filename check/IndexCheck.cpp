@@ -50,11 +50,11 @@ void checkIndex(data::Station& station, const Indexed& t, std::vector<Finding>& 
                            Vocabulary::quoting(QStringLiteral("program nie otworzy tabeli %1").arg(table), noIndex)));
     // A folder the checking user cannot write makes every index refuse
     // writes; that says nothing of the index itself.
-    const QString refusal = index->writeRefusal();
-    if (!refusal.isEmpty() && QFileInfo(mdxPath).isWritable())
+    const std::optional<data::Failure> refusal = index->writeRefusal();
+    if (refusal && QFileInfo(mdxPath).isWritable())
         out.push_back(Finding::error(
             mdx, 0, QString(),
-            Vocabulary::quoting(QStringLiteral("program nie zapisze zmian tabeli %1").arg(table), refusal)));
+            Vocabulary::quoting(QStringLiteral("program nie zapisze zmian tabeli %1").arg(table), refusal->message())));
     std::optional<data::DbfFile::Scanner> scan;
     const bool agrees = index->agreesWith([&]() -> const char* {
         if (!scan)

@@ -146,13 +146,13 @@ void CheckedIndex::recheck(const DbfFile::Marks& tableBefore)
     odd_.assign(table_.fields().size(), false);
     open();
     try {
-        if (index_ && table_.canWrite() && index_->writeRefusal().isEmpty()) {
+        if (index_ && table_.canWrite() && !index_->writeRefusal()) {
             table_.requireWhole(); // records lost to a cut are no reason to drop their keys
             index_->repair(records());
         }
         // repair() leaves alone an index whose tag table changed to one it
         // cannot keep; that index is compared as one the table cannot write.
-        if (index_ && table_.canWrite() && index_->writeRefusal().isEmpty())
+        if (index_ && table_.canWrite() && !index_->writeRefusal())
             trusted_.assign(index_->tags().size(), true);
         else if (index_)
             trusted_ = index_->check(records());

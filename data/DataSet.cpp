@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace data {
 
@@ -57,7 +58,35 @@ void DataSet::setState(State s)
     if (state_ == s)
         return;
     state_ = s;
-    Q_EMIT stateChanged();
+    notify([this] { Q_EMIT stateChanged(); });
+}
+
+void DataSet::announce()
+{
+    notify([this] { Q_EMIT dataSetChanged(); });
+}
+
+void DataSet::announceRows()
+{
+    notify([this] { Q_EMIT rowsChanged(); });
+}
+
+void DataSet::receive(const std::function<void()>& receiver)
+{
+    if (received_)
+        return;
+    try {
+        receiver();
+    } catch (const std::exception&) {
+        received_ = std::current_exception();
+    }
+}
+
+void DataSet::notify(const std::function<void()>& emitSignal)
+{
+    emitSignal();
+    if (received_)
+        std::rethrow_exception(std::exchange(received_, nullptr));
 }
 
 void DataSet::setBofEof(bool bof, bool eof)
@@ -133,7 +162,7 @@ void DataSet::checkBrowseMode()
     if (!isEditing())
         return;
     // A box still holding typed text stores it first, so a move never loses it.
-    Q_EMIT updatingRecord();
+    notify([this] { Q_EMIT updatingRecord(); });
     if (modified_)
         post();
     else
@@ -271,7 +300,7 @@ void DataSet::post()
 {
     if (!isEditing())
         return;
-    Q_EMIT updatingRecord();
+    notify([this] { Q_EMIT updatingRecord(); });
     doPost();
     modified_ = false;
     setState(State::Browse);
@@ -316,7 +345,7 @@ void DataSet::setColumnValue(Field* field, const QVariant& v)
         throw DataSetErrors::fieldNotFound(field->fieldName());
     doSetColumnValue(field->column_, v);
     modified_ = true;
-    Q_EMIT recordChanged(field);
+    notify([this, field] { Q_EMIT recordChanged(field); });
 }
 
 void DataSet::doEdit()

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,6 +82,15 @@ public:
     virtual QVariant shownColumnValue(int column) const { return columnValue(column); }
     void setColumnValue(Field* field, const QVariant& v);
 
+    // Nothing may be thrown through Qt's signals. A receiver of this data
+    // set's signals that may fail (also through a data source that passes
+    // them on) runs through receive(): what it throws waits here, and the
+    // call that emitted the signal throws it once the emit has returned.
+    // The receivers after a failed one do nothing, as after a throw.
+    void receive(const std::function<void()>& receiver);
+    // Emits through `emitSignal`, then throws what a receiver left.
+    void notify(const std::function<void()>& emitSignal);
+
 Q_SIGNALS:
     // Opened, closed, moved, refreshed, posted or cancelled: everything shown anew.
     void dataSetChanged();
@@ -123,8 +134,8 @@ protected:
     virtual QString objectDescription() const { return objectName(); }
 
     void setBofEof(bool bof, bool eof);
-    void announce() { Q_EMIT dataSetChanged(); }
-    void announceRows() { Q_EMIT rowsChanged(); }
+    void announce();
+    void announceRows();
 
 private:
     void bindFields();
@@ -138,6 +149,7 @@ private:
     bool bof_ = true;
     bool eof_ = true;
     bool modified_ = false;
+    std::exception_ptr received_; // a receiver's failure, until the emit returns
 };
 
 } // namespace data

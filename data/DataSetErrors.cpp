@@ -64,9 +64,9 @@ Failure DataSetErrors::changedByAnother()
                     QStringLiteral("Couldn't perform the edit because another user changed the record"));
 }
 
-Failure DataSetErrors::parameterOutOfRange()
+Failure DataSetErrors::parameterNotFound(const QString& name)
 {
-    return database(Failure::Code::NotFound, QStringLiteral("Parameter index out of range"));
+    return database(Failure::Code::NotFound, QStringLiteral("Parameter '%1' not found").arg(name));
 }
 
 Failure DataSetErrors::noParameterValue(const QString& name)

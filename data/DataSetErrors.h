@@ -20,7 +20,8 @@ public:
     static Failure recordNotFound();
     static Failure recordDeleted();
     static Failure changedByAnother();
-    static Failure parameterOutOfRange();
+    // A parameter name, prefix and all, that the statement does not hold.
+    static Failure parameterNotFound(const QString& name);
     static Failure noParameterValue(const QString& name);
     // A text read as an integer (EConvertError).
     static Failure notAnInteger(const QString& text);

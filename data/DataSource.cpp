@@ -8,6 +8,12 @@ DataSource::DataSource(QObject* parent) : QObject(parent)
 {
 }
 
+void DataSource::receive(const std::function<void()>& receiver)
+{
+    if (dataSet_)
+        dataSet_->receive(receiver);
+}
+
 void DataSource::setDataSet(DataSet* dataSet)
 {
     if (dataSet_)
@@ -20,8 +26,8 @@ void DataSource::setDataSet(DataSet* dataSet)
     connect(dataSet_, &DataSet::rowsChanged, this, &DataSource::rowsChanged);
     connect(dataSet_, &DataSet::stateChanged, this, &DataSource::stateChanged);
     connect(dataSet_, &DataSet::updatingRecord, this, &DataSource::updateRecord);
-    Q_EMIT rowsChanged();
-    Q_EMIT dataSetChanged();
+    dataSet_->notify([this] { Q_EMIT rowsChanged(); });
+    dataSet_->notify([this] { Q_EMIT dataSetChanged(); });
 }
 
 } // namespace data

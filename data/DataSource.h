@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 namespace data {
 
 class DataSet;
@@ -16,6 +18,9 @@ public:
 
     void setDataSet(DataSet* dataSet);
     DataSet* dataSet() const { return dataSet_; }
+    // Runs a receiver of this source's signals that may fail: its failure
+    // reaches the call that changed the data set (DataSet::receive).
+    void receive(const std::function<void()>& receiver);
 
 Q_SIGNALS:
     void dataSetChanged();

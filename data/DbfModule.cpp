@@ -76,19 +76,25 @@ struct Cursor : sqlite3_vtab_cursor {
     std::array<char16_t, DbfFile::kMaxWidth + 1> text;
 };
 
-// A failure inside a callback cannot cross SQLite's C frames: it becomes the
-// table's error message, which the engine turns back into a Failure.
+// What `error` says, in SQLite's memory.
+char* errorText(const std::exception& error)
+{
+    const auto* failure = dynamic_cast<const Failure*>(&error);
+    return sqlite3_mprintf("%s", failure ? failure->message().toUtf8().constData() : error.what());
+}
+
+// A failure inside a callback cannot cross SQLite's C frames: it is parked
+// on the engine, which throws it again, code and all, once SQLite returns
+// the error; its message becomes the table's error message meanwhile.
 template <class F>
 int guardedCall(sqlite3_vtab* vtab, F&& body)
 {
     try {
         return body();
-    } catch (const Failure& f) {
-        sqlite3_free(vtab->zErrMsg);
-        vtab->zErrMsg = sqlite3_mprintf("%s", f.message().toUtf8().constData());
     } catch (const std::exception& e) {
+        static_cast<Table*>(vtab)->engine->park(std::current_exception());
         sqlite3_free(vtab->zErrMsg);
-        vtab->zErrMsg = sqlite3_mprintf("%s", e.what());
+        vtab->zErrMsg = errorText(e);
     }
     return SQLITE_ERROR;
 }
@@ -115,8 +121,9 @@ int connect(sqlite3* db, void* aux, int argc, const char* const* argv, sqlite3_v
         const QByteArray schema = QStringLiteral("CREATE TABLE x(%1)").arg(columns.join(QStringLiteral(", "))).toUtf8();
         if (sqlite3_declare_vtab(db, schema.constData()) != SQLITE_OK)
             throw EngineErrors::statement(QString::fromUtf8(sqlite3_errmsg(db)));
-    } catch (const Failure& f) {
-        *error = sqlite3_mprintf("%s", f.message().toUtf8().constData());
+    } catch (const std::exception& e) {
+        static_cast<Engine*>(aux)->park(std::current_exception());
+        *error = errorText(e);
         return SQLITE_ERROR;
     }
     *out = table.release();

@@ -14,6 +14,9 @@
 
 #include <sqlite3.h>
 
+#include <exception>
+#include <utility>
+
 namespace data {
 
 Engine::Engine(const QString& folder, std::shared_ptr<FileSystem> fs) : folder_(folder), fs_(std::move(fs))
@@ -33,8 +36,16 @@ Engine::~Engine()
     sqlite3_close_v2(db_);
 }
 
-void Engine::fail(const QString& context) const
+int Engine::step(sqlite3_stmt* statement)
 {
+    parked_ = nullptr;
+    return sqlite3_step(statement);
+}
+
+void Engine::fail(const QString& context)
+{
+    if (parked_)
+        std::rethrow_exception(std::exchange(parked_, nullptr));
     QString message = QString::fromUtf8(sqlite3_errmsg(db_));
     if (!context.isEmpty())
         message = context + QLatin1Char('\n') + message;
@@ -74,9 +85,12 @@ std::pair<quint64, quint64> Engine::identityOf(const QString& path) const
 void Engine::exec(const QString& sql)
 {
     char* error = nullptr;
+    parked_ = nullptr;
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : "");
         sqlite3_free(error);
+        if (parked_)
+            std::rethrow_exception(std::exchange(parked_, nullptr));
         throw EngineErrors::statement(message);
     }
 }
@@ -135,10 +149,11 @@ sqlite3_stmt* Engine::prepare(const QString& sql)
     QStringList tried;
     for (;;) {
         sqlite3_stmt* statement = nullptr;
+        parked_ = nullptr;
         if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &statement, nullptr) == SQLITE_OK)
             return statement;
         const QRegularExpressionMatch m = noSuchTable.match(QString::fromUtf8(sqlite3_errmsg(db_)));
-        if (!m.hasMatch() || tried.contains(m.captured(1), Qt::CaseInsensitive))
+        if (parked_ || !m.hasMatch() || tried.contains(m.captured(1), Qt::CaseInsensitive))
             fail();
         tried.append(m.captured(1));
         attach(m.captured(1));

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -51,8 +52,15 @@ public:
     quint64 seekCount() const { return seeks_; }
     void countSeek() { ++seeks_; }
 
-    // The message of the connection's last failure, as a Failure.
-    [[noreturn]] void fail(const QString& context = QString()) const;
+    // Runs the statement one step, as sqlite3_step does.
+    int step(sqlite3_stmt* statement);
+    // A failure that a callback of the `dbf` module caught: only an error
+    // code may cross SQLite's C frames, so the failure waits here until the
+    // call into SQLite has returned. Each prepare and step starts with none.
+    void park(std::exception_ptr failure) { parked_ = std::move(failure); }
+    // The connection's last failure: the one parked, as it was thrown, or
+    // else SQLite's message as a Failure.
+    [[noreturn]] void fail(const QString& context = QString());
 
     const std::shared_ptr<FileSystem>& fileSystem() const { return fs_; }
 
@@ -78,6 +86,7 @@ private:
     quint64 scans_ = 0;
     quint64 seeks_ = 0;
     quint64 generation_ = 0;
+    std::exception_ptr parked_;
 };
 
 } // namespace data

@@ -309,10 +309,9 @@ std::vector<quint32> MdxIndex::walk(int tag) const
     return out;
 }
 
-QString MdxIndex::writeRefusal() const
+std::optional<Failure> MdxIndex::writeRefusal() const
 {
-    const std::optional<Failure> refusal = d->writeRefusal();
-    return refusal ? refusal->message() : QString();
+    return d->writeRefusal();
 }
 
 void MdxIndex::requireWritable() const

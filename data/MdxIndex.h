@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CodePage.h"
+#include "data/Failure.h"
 #include "data/FileSystem.h"
 
 #include <QDate>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace data {
@@ -90,9 +92,9 @@ public:
     // Every record number of `tag` in key order.
     std::vector<quint32> walk(int tag) const;
 
-    // Null when every tag can be kept valid, else the message that refuses writes
-    // (it names the tag and its expression).
-    QString writeRefusal() const;
+    // None when every tag can be kept valid, else the failure that refuses
+    // writes (its message names the tag and its expression).
+    std::optional<Failure> writeRefusal() const;
     // Throws the refusal, if any.
     void requireWritable() const;
 

@@ -2,7 +2,7 @@
 
 #include "data/DataSetErrors.h"
 #include "data/Engine.h"
-#include "data/EngineErrors.h"
+#include "data/ScopeGuard.h"
 #include "data/Station.h"
 
 #include <sqlite3.h>
@@ -104,22 +104,23 @@ int Query::paramCount()
     return int(params_.size());
 }
 
-void Query::setParam(int index, const QVariant& value)
+void Query::setParam(const QString& name, const QVariant& value)
 {
     prepare();
-    if (index < 0 || size_t(index) >= params_.size())
-        throw DataSetErrors::parameterOutOfRange();
-    params_[size_t(index)] = value;
+    const int at = sqlite3_bind_parameter_index(statement_, name.toUtf8().constData());
+    if (at < 1 || size_t(at) > params_.size())
+        throw DataSetErrors::parameterNotFound(name);
+    params_[size_t(at - 1)] = value;
 }
 
-void Query::setParamInteger(int index, int value)
+void Query::setParamInteger(const QString& name, int value)
 {
-    setParam(index, QVariant(value));
+    setParam(name, QVariant(value));
 }
 
-void Query::setParamText(int index, const QString& value)
+void Query::setParamText(const QString& name, const QString& value)
 {
-    setParam(index, QVariant(value));
+    setParam(name, QVariant(value));
 }
 
 void Query::bindParams()
@@ -155,10 +156,11 @@ void Query::readColumns()
 void Query::readResult()
 {
     rows_.clear();
+    Engine& engine = station_.engine();
     // A table attached anew since the statement was prepared (its file
     // restructured) makes the first step prepare the statement again, so
     // its columns are known only after that step.
-    int rc = sqlite3_step(statement_);
+    int rc = engine.step(statement_);
     readColumns();
     const int count = int(columns_.size());
     while (rc == SQLITE_ROW) {
@@ -167,15 +169,14 @@ void Query::readResult()
         for (int i = 0; i < count; ++i)
             row.push_back(valueOf(statement_, i));
         rows_.push_back(std::move(row));
-        rc = sqlite3_step(statement_);
+        rc = engine.step(statement_);
     }
+    sqlite3_stmt* const statement = statement_;
+    const ScopeGuard reset([statement]() noexcept { sqlite3_reset(statement); });
     if (rc != SQLITE_DONE) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(station_.engine().db()));
-        sqlite3_reset(statement_);
         rows_.clear();
-        throw EngineErrors::statement(message);
+        engine.fail(); // what stopped the step: a failure of the tables keeps its code
     }
-    sqlite3_reset(statement_);
 }
 
 void Query::doOpen()

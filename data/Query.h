@@ -14,8 +14,8 @@ namespace data {
 class Station;
 
 // A data set over the result of one SQL statement, run by the station's
-// engine over its tables. The result is read-only. Parameters
-// are numbered in the order they stand in the statement and set by number;
+// engine over its tables. The result is read-only. Parameters are set by
+// the name the statement gives them, prefix and all (":name");
 // the kind of the value set becomes the parameter's kind.
 class Query : public DataSet {
     Q_OBJECT
@@ -32,8 +32,9 @@ public:
     void prepare();
     bool isPrepared() const { return statement_ != nullptr; }
     int paramCount();
-    void setParamInteger(int index, int value);
-    void setParamText(int index, const QString& value);
+    // A name the statement does not hold is refused.
+    void setParamInteger(const QString& name, int value);
+    void setParamText(const QString& name, const QString& value);
 
     QVariant columnValue(int column) const override;
 
@@ -53,7 +54,7 @@ protected:
 
 private:
     void unprepare();
-    void setParam(int index, const QVariant& value);
+    void setParam(const QString& name, const QVariant& value);
     void bindParams();
     void readColumns();
     void readResult();

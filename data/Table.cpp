@@ -47,7 +47,7 @@ void Table::setMasterSource(DataSource* master)
         disconnect(master_, nullptr, this, nullptr);
     master_ = master;
     if (master_)
-        connect(master_, &DataSource::dataSetChanged, this, [this] { masterChanged(); });
+        connect(master_, &DataSource::dataSetChanged, this, [this] { master_->receive([this] { masterChanged(); }); });
 }
 
 bool Table::canModify() const

@@ -4,9 +4,9 @@
 
 namespace eot {
 
-QString familyOfIndex(int indexRt)
+QString familyOfIndex(int familyIndex)
 {
-    switch (indexRt) {
+    switch (familyIndex) {
     case 1: return QStringLiteral("9");
     case 2: return QStringLiteral("1");
     default: return QStringLiteral("3-7");
@@ -15,12 +15,12 @@ QString familyOfIndex(int indexRt)
 
 QString composeDesignation(const FinderState& s)
 {
-    const QString& tx = s.codeRn;
-    const QString& r1 = s.codeRo1;
-    const QString& r2 = s.codeRo2;
-    const int iN = s.indexRn;
-    const int i1 = s.indexRo1;
-    const int i2 = s.indexRo2;
+    const QString& tx = s.transmitterCode;
+    const QString& r1 = s.receiver1Code;
+    const QString& r2 = s.receiver2Code;
+    const int iN = s.transmitterIndex;
+    const int i1 = s.receiver1Index;
+    const int i2 = s.receiver2Index;
     const QString none = QStringLiteral("00");
     const QString end = QStringLiteral("0");
 
@@ -35,7 +35,7 @@ QString composeDesignation(const FinderState& s)
         if (i2 == 0)
             name = QStringLiteral("EOT-3") + r1 + none + end;
     }
-    if (tx != none && s.eotFamily == QLatin1String("3-7")) {
+    if (tx != none && s.family == QLatin1String("3-7")) {
         if (r1 != none && iN > 5 && iN != i1)
             name = QStringLiteral("EOT-5") + tx + r1 + end;
         if (r1 == none && iN < 6)
@@ -43,9 +43,9 @@ QString composeDesignation(const FinderState& s)
         if (r1 == none && iN > 5)
             name = QStringLiteral("EOT-6") + tx + end;
     }
-    if (tx != none && iN < 6 && s.eotFamily == QLatin1String("9"))
+    if (tx != none && iN < 6 && s.family == QLatin1String("9"))
         name = QStringLiteral("EOT-9") + tx + end;
-    if (tx != none && iN > 1 && iN < 6 && s.eotFamily == QLatin1String("1"))
+    if (tx != none && iN > 1 && iN < 6 && s.family == QLatin1String("1"))
         name = QStringLiteral("EOT-1") + tx + end;
     return name;
 }
@@ -53,39 +53,39 @@ QString composeDesignation(const FinderState& s)
 void assignRoles(FinderState& s)
 {
     const auto device1 = [&s](const char* role, int sot, const QString& code) {
-        s.role1 = QString::fromLatin1(role);
-        s.sot1 = sot;
-        s.code1 = code;
+        s.device1Role = QString::fromLatin1(role);
+        s.device1Sot = sot;
+        s.device1Code = code;
     };
     const auto noDevice2 = [&s] {
-        s.role2.clear();
+        s.device2Role.clear();
         s.twoDevices = 0;
     };
     const auto device2 = [&s](int sot, const QString& code) {
-        s.role2 = QStringLiteral("O");
-        s.sot2 = sot;
-        s.code2 = code;
+        s.device2Role = QStringLiteral("O");
+        s.device2Sot = sot;
+        s.device2Code = code;
         s.twoDevices = 1;
     };
 
-    if (s.indexRn != 0 && s.indexRo1 == 0) {
-        device1("N", s.sotRn, s.codeRn);
+    if (s.transmitterIndex != 0 && s.receiver1Index == 0) {
+        device1("N", s.transmitterSot, s.transmitterCode);
         noDevice2();
     }
-    if (s.indexRn != 0 && s.indexRo1 != 0) {
-        device1("N", s.sotRn, s.codeRn);
-        device2(s.sotRo1, s.codeRo1);
+    if (s.transmitterIndex != 0 && s.receiver1Index != 0) {
+        device1("N", s.transmitterSot, s.transmitterCode);
+        device2(s.receiver1Sot, s.receiver1Code);
     }
-    if (s.indexRn == 0 && s.indexRo2 == 0) {
-        device1("O", s.sotRo1, s.codeRo1);
+    if (s.transmitterIndex == 0 && s.receiver2Index == 0) {
+        device1("O", s.receiver1Sot, s.receiver1Code);
         noDevice2();
     }
-    if (s.indexRn == 0 && s.indexRo1 != 0) {
-        device1("O", s.sotRo1, s.codeRo1);
-        device2(s.sotRo2, s.codeRo2);
+    if (s.transmitterIndex == 0 && s.receiver1Index != 0) {
+        device1("O", s.receiver1Sot, s.receiver1Code);
+        device2(s.receiver2Sot, s.receiver2Code);
     }
-    if (s.indexRn == 0 && s.indexRo1 != 0 && s.indexRo2 == 0) {
-        device1("O", s.sotRo1, s.codeRo1);
+    if (s.transmitterIndex == 0 && s.receiver1Index != 0 && s.receiver2Index == 0) {
+        device1("O", s.receiver1Sot, s.receiver1Code);
         noDevice2();
     }
 }

@@ -9,35 +9,35 @@ namespace eot {
 struct FinderState {
     // Selection: code, index and SOT class of a group always belong to one row
     // of the frequency table. SOT classes stay 0 until their group first changes.
-    QString codeRn = QStringLiteral("00");
-    QString codeRo1 = QStringLiteral("00");
-    QString codeRo2 = QStringLiteral("00");
-    int indexRn = 0;
-    int indexRo1 = 0;
-    int indexRo2 = 0;
-    int sotRn = 0;
-    int sotRo1 = 0;
-    int sotRo2 = 0;
-    int indexRt = 0;
-    QString eotFamily = QStringLiteral("3-7");
-    QString eotName;
+    QString transmitterCode = QStringLiteral("00");
+    QString receiver1Code = QStringLiteral("00");
+    QString receiver2Code = QStringLiteral("00");
+    int transmitterIndex = 0;
+    int receiver1Index = 0;
+    int receiver2Index = 0;
+    int transmitterSot = 0;
+    int receiver1Sot = 0;
+    int receiver2Sot = 0;
+    int familyIndex = 0;
+    QString family = QStringLiteral("3-7");
+    QString designation;
 
     // Device slots of the module look-up.
-    QString role1;
-    int sot1 = 0;
-    QString code1;
-    QString role2;
-    int sot2 = 0;
-    QString code2;
+    QString device1Role;
+    int device1Sot = 0;
+    QString device1Code;
+    QString device2Role;
+    int device2Sot = 0;
+    QString device2Code;
     int twoDevices = 0;
-    QString typ1;
-    QString typ2;
-    QString nr1;
-    QString nr2;
+    QString device1Type;
+    QString device2Type;
+    QString device1Variant;
+    QString device2Variant;
 };
 
 // Family text of a family index: 0 "3-7", 1 "9", 2 "1".
-QString familyOfIndex(int indexRt);
+QString familyOfIndex(int familyIndex);
 
 // The designation that "Znajdź EOT" composes; empty when the choices name no device.
 QString composeDesignation(const FinderState& s);

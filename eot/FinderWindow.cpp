@@ -162,10 +162,10 @@ void FinderWindow::buildQueries(data::Station& station)
 
 void FinderWindow::onCreate()
 {
-    state_.codeRn = state_.codeRo1 = state_.codeRo2 = QStringLiteral("00");
-    state_.eotName.clear();
-    state_.eotFamily = QStringLiteral("3-7");
-    state_.indexRt = 0;
+    state_.transmitterCode = state_.receiver1Code = state_.receiver2Code = QStringLiteral("00");
+    state_.designation.clear();
+    state_.family = QStringLiteral("3-7");
+    state_.familyIndex = 0;
     state_.twoDevices = 0;
     device2Label->hide();
     device2Edit->hide();
@@ -194,25 +194,25 @@ void FinderWindow::frequencyChanged(ui::RadioGroup* group, QString& code, int& i
 
 void FinderWindow::transmitterChanged()
 {
-    frequencyChanged(transmitterGroup, state_.codeRn, state_.indexRn, state_.sotRn);
+    frequencyChanged(transmitterGroup, state_.transmitterCode, state_.transmitterIndex, state_.transmitterSot);
     updateReceiver2Visibility();
 }
 
 void FinderWindow::receiver1Changed()
 {
-    frequencyChanged(receiver1Group, state_.codeRo1, state_.indexRo1, state_.sotRo1);
+    frequencyChanged(receiver1Group, state_.receiver1Code, state_.receiver1Index, state_.receiver1Sot);
 }
 
 void FinderWindow::receiver2Changed()
 {
-    frequencyChanged(receiver2Group, state_.codeRo2, state_.indexRo2, state_.sotRo2);
+    frequencyChanged(receiver2Group, state_.receiver2Code, state_.receiver2Index, state_.receiver2Sot);
 }
 
 void FinderWindow::updateReceiver2Visibility()
 {
-    if (state_.indexRn == 0 && state_.indexRt == 0)
+    if (state_.transmitterIndex == 0 && state_.familyIndex == 0)
         receiver2Group->show();
-    else if (state_.indexRn != 0)
+    else if (state_.transmitterIndex != 0)
         receiver2Group->hide();
 }
 
@@ -224,21 +224,21 @@ void FinderWindow::familyChanged()
     transmitterGroup->setItemIndex(0);
     receiver1Group->setItemIndex(0);
     receiver2Group->setItemIndex(0);
-    state_.eotFamily = familyOfIndex(familyGroup->itemIndex());
-    state_.indexRt = familyGroup->itemIndex();
-    if (state_.indexRt == 1 || state_.indexRt == 2) {
+    state_.family = familyOfIndex(familyGroup->itemIndex());
+    state_.familyIndex = familyGroup->itemIndex();
+    if (state_.familyIndex == 1 || state_.familyIndex == 2) {
         receiver1Group->hide();
         receiver2Group->hide();
     } else {
         receiver1Group->show();
-        receiver2Group->setVisible(state_.codeRn == QLatin1String("00"));
+        receiver2Group->setVisible(state_.transmitterCode == QLatin1String("00"));
     }
 }
 
 void FinderWindow::findDevice()
 {
-    state_.eotName = composeDesignation(state_);
-    designationEdit->setText(state_.eotName);
+    state_.designation = composeDesignation(state_);
+    designationEdit->setText(state_.designation);
     assignDevices();
 }
 
@@ -254,9 +254,9 @@ QString FinderWindow::lookUp(data::Query* types, data::Query* variants, int sot,
 {
     types->close();
     types->prepare();
-    types->setParamInteger(0, sot);
-    types->setParamText(1, role);
-    types->setParamText(2, state_.eotFamily);
+    types->setParamInteger(QStringLiteral(":tsot"), sot);
+    types->setParamText(QStringLiteral(":tr"), role);
+    types->setParamText(QStringLiteral(":reot"), state_.family);
     types->open();
     typ = QString::number(types->fieldByName(QStringLiteral("TYP"))->asInteger());
 
@@ -265,9 +265,9 @@ QString FinderWindow::lookUp(data::Query* types, data::Query* variants, int sot,
         throw data::DataSetErrors::notAnInteger(code);
     variants->close();
     variants->prepare();
-    variants->setParamInteger(0, sot);
-    variants->setParamInteger(1, *number);
-    variants->setParamText(2, state_.eotFamily);
+    variants->setParamInteger(QStringLiteral(":Isot"), sot);
+    variants->setParamInteger(QStringLiteral(":ico"), *number);
+    variants->setParamText(QStringLiteral(":ieot"), state_.family);
     variants->open();
     nr = QString::number(variants->fieldByName(QStringLiteral("NR"))->asInteger());
     return QStringLiteral("MER-") + typ + QLatin1Char('/') + nr;
@@ -286,9 +286,9 @@ QString roleCaption(const QString& role)
 
 void FinderWindow::lookUpDevice1()
 {
-    device1Edit->setText(lookUp(device1TypeQuery, device1VariantQuery, state_.sot1, state_.role1, state_.code1,
-                                state_.typ1, state_.nr1));
-    const QString caption = roleCaption(state_.role1);
+    device1Edit->setText(lookUp(device1TypeQuery, device1VariantQuery, state_.device1Sot, state_.device1Role,
+                                state_.device1Code, state_.device1Type, state_.device1Variant));
+    const QString caption = roleCaption(state_.device1Role);
     if (!caption.isEmpty())
         device1Label->setText(caption);
     if (state_.twoDevices == 1) {
@@ -303,9 +303,9 @@ void FinderWindow::lookUpDevice2()
 {
     device2Label->show();
     device2Edit->show();
-    device2Edit->setText(lookUp(device2TypeQuery, device2VariantQuery, state_.sot2, state_.role2, state_.code2,
-                                state_.typ2, state_.nr2));
-    const QString caption = roleCaption(state_.role2);
+    device2Edit->setText(lookUp(device2TypeQuery, device2VariantQuery, state_.device2Sot, state_.device2Role,
+                                state_.device2Code, state_.device2Type, state_.device2Variant));
+    const QString caption = roleCaption(state_.device2Role);
     if (!caption.isEmpty())
         device2Label->setText(caption);
 }

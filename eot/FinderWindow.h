@@ -29,7 +29,20 @@ class FinderWindow : public QMainWindow {
 public:
     explicit FinderWindow(data::Station& station);
 
+    // Once the window set is made: no choice, no result, the second device hidden.
     void onCreate();
+
+Q_SIGNALS:
+    void descriptionsRequested();
+    void notesRequested();
+    void techDataRequested();
+    void reviewRequested();
+    void planRequested();
+    // "Dla programisty" › "Wpis": the programmer's lock, then its window.
+    void programmerEntryRequested();
+
+private:
+    // The click handlers of the groups and buttons.
     void transmitterChanged();
     void receiver1Changed();
     void receiver2Changed();
@@ -43,18 +56,6 @@ public:
     void lookUpDevice1();
     void lookUpDevice2();
 
-    const FinderState& state() const { return state_; }
-
-Q_SIGNALS:
-    void descriptionsRequested();
-    void notesRequested();
-    void techDataRequested();
-    void reviewRequested();
-    void planRequested();
-    // "Dla programisty" › "Wpis": the programmer's lock, then its window.
-    void programmerEntryRequested();
-
-private:
     void buildMenu();
     void buildControls();
     void buildQueries(data::Station& station);

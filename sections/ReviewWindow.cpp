@@ -66,13 +66,6 @@ QLabel* boldLabel(QWidget* parent, const char* name, const QString& caption, QPo
     return l;
 }
 
-ui::DbEdit* dbEdit(QWidget* parent, const char* name, const QRect& at, data::DataSource* source, const char* field)
-{
-    auto* edit = new ui::DbEdit(name, parent, at);
-    edit->setDataSource(source, QString::fromLatin1(field));
-    return edit;
-}
-
 } // namespace
 
 ReviewWindow::ReviewWindow(data::Station& station) : stationFolder_(station.folder())
@@ -169,15 +162,15 @@ void ReviewWindow::buildControls()
         blackText(eot, arial(16));
     }
     boldLabel(dataPanel, "Label13", QStringLiteral("UWAGI"), {48, 192}, arial(19));
-    dbEdit(dataPanel, "DBEdit1", QRect(120, 81, 57, 24), sectionSource, "CZESTOTL");
-    dbEdit(dataPanel, "DBEdit4", QRect(120, 113, 57, 24), sectionSource, "IL_ODB");
-    dbEdit(dataPanel, "DBEdit3", QRect(120, 148, 57, 24), sectionSource, "DLUGOSC");
-    dbEdit(dataPanel, "DBEdit5", QRect(120, 192, 337, 24), sectionSource, "UWAGI");
-    dbEdit(dataPanel, "DBEdit6", QRect(240, 48, 73, 24), sectionSource, "OD_GR1");
-    dbEdit(dataPanel, "DBEdit8", QRect(240, 81, 73, 24), sectionSource, "OD_GR2");
-    dbEdit(dataPanel, "DBEdit9", QRect(240, 113, 73, 24), sectionSource, "OD_GR3");
-    dbEdit(dataPanel, "DBEdit10", QRect(240, 148, 73, 24), sectionSource, "OD_GR4");
-    dbEdit(dataPanel, "DBEdit2", QRect(120, 48, 57, 24), sectionSource, "SOT");
+    ui::makeDbEdit(dataPanel, "DBEdit1", QRect(120, 81, 57, 24), sectionSource, QStringLiteral("CZESTOTL"));
+    ui::makeDbEdit(dataPanel, "DBEdit4", QRect(120, 113, 57, 24), sectionSource, QStringLiteral("IL_ODB"));
+    ui::makeDbEdit(dataPanel, "DBEdit3", QRect(120, 148, 57, 24), sectionSource, QStringLiteral("DLUGOSC"));
+    ui::makeDbEdit(dataPanel, "DBEdit5", QRect(120, 192, 337, 24), sectionSource, QStringLiteral("UWAGI"));
+    ui::makeDbEdit(dataPanel, "DBEdit6", QRect(240, 48, 73, 24), sectionSource, QStringLiteral("OD_GR1"));
+    ui::makeDbEdit(dataPanel, "DBEdit8", QRect(240, 81, 73, 24), sectionSource, QStringLiteral("OD_GR2"));
+    ui::makeDbEdit(dataPanel, "DBEdit9", QRect(240, 113, 73, 24), sectionSource, QStringLiteral("OD_GR3"));
+    ui::makeDbEdit(dataPanel, "DBEdit10", QRect(240, 148, 73, 24), sectionSource, QStringLiteral("OD_GR4"));
+    ui::makeDbEdit(dataPanel, "DBEdit2", QRect(120, 48, 57, 24), sectionSource, QStringLiteral("SOT"));
 
     listPanel = new ui::Panel("Panel3", this, QRect(272, 8, 209, 41), panelColour);
     sectionList = new ui::DbLookupCombo("Dodcinek", listPanel, QRect(16, 8, 73, 25));
@@ -319,7 +312,7 @@ void ReviewWindow::load(const QString& name)
     clearModules();
     sectionQuery->close();
     sectionQuery->prepare();
-    sectionQuery->setParamText(0, name);
+    sectionQuery->setParamText(QStringLiteral(":od"), name);
     sectionQuery->open();
     showReceiverModule();
 }

@@ -27,12 +27,11 @@ namespace {
 
 constexpr int boxHeight = 21;
 
-ui::DbEdit* dbEdit(QWidget* parent, const char* name, QPoint at, int width, data::DataSource* source,
-                   const QString& field)
+// An edit box of the row height.
+ui::DbEdit* rowEdit(QWidget* parent, const char* name, QPoint at, int width, data::DataSource* source,
+                    const QString& field)
 {
-    auto* edit = new ui::DbEdit(name, parent, QRect(at, QSize(width, boxHeight)));
-    edit->setDataSource(source, field);
-    return edit;
+    return ui::makeDbEdit(parent, name, QRect(at, QSize(width, boxHeight)), source, field);
 }
 
 // The edit boxes in tab order, by name; the rows of neighbours are filled in
@@ -148,7 +147,7 @@ void SectionEntryWindow::buildScrollBox(QWidget* box)
     };
     for (const Row& r : rows) {
         ui::makeLabel(box, r.label, QString::fromUtf8(r.caption), r.labelAt);
-        dbEdit(box, r.edit, r.editAt, r.width, sectionSource, QString::fromLatin1(r.field));
+        rowEdit(box, r.edit, r.editAt, r.width, sectionSource, QString::fromLatin1(r.field));
     }
     ui::makeLabel(box, "Label6", QStringLiteral("Odcinki graniczące"), {224, 32});
     ui::makeLabel(box, "Label8", QStringLiteral("EOT"), {336, 32});
@@ -177,10 +176,10 @@ void SectionEntryWindow::buildNeighbourRows(QWidget* box)
         const Neighbour& r = rows[i];
         const int n = i + 1;
         ui::makeLabel(box, r.label, QStringLiteral("Graniczy z:"), {162, r.labelTop});
-        dbEdit(box, r.uGr, {222, r.top}, 20, sectionSource, QStringLiteral("U_GR%1").arg(n));
-        dbEdit(box, r.odGr, {249, r.top}, 40, sectionSource, QStringLiteral("OD_GR%1").arg(n));
-        dbEdit(box, r.gZ, {296, r.gzTop}, 25, sectionSource, QStringLiteral("G_Z%1").arg(n));
-        dbEdit(box, r.e, {328, r.gzTop}, 49, sectionSource, QStringLiteral("E%1").arg(n));
+        rowEdit(box, r.uGr, {222, r.top}, 20, sectionSource, QStringLiteral("U_GR%1").arg(n));
+        rowEdit(box, r.odGr, {249, r.top}, 40, sectionSource, QStringLiteral("OD_GR%1").arg(n));
+        rowEdit(box, r.gZ, {296, r.gzTop}, 25, sectionSource, QStringLiteral("G_Z%1").arg(n));
+        rowEdit(box, r.e, {328, r.gzTop}, 49, sectionSource, QStringLiteral("E%1").arg(n));
     }
 }
 

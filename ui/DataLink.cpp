@@ -18,23 +18,19 @@ void DataLink::setDataSource(data::DataSource* source, const QString& fieldName)
     fieldName_ = fieldName;
     if (!source_)
         return;
-    const auto changed = [this] {
-        if (onChange)
-            onChange();
+    // The calls run through the source: a control's failure (a text its
+    // field refuses at a post) reaches the call that changed the data set.
+    const auto run = [source](const std::function<void()>& call) {
+        if (call)
+            source->receive(call);
     };
-    connect(source_, &data::DataSource::dataSetChanged, this, changed);
-    connect(source_, &data::DataSource::recordChanged, this, [this, changed](data::Field* f) {
+    connect(source, &data::DataSource::dataSetChanged, this, [this, run] { run(onChange); });
+    connect(source, &data::DataSource::recordChanged, this, [this, run](data::Field* f) {
         if (f == field())
-            changed();
+            run(onChange);
     });
-    connect(source_, &data::DataSource::stateChanged, this, [this] {
-        if (onStateChange)
-            onStateChange();
-    });
-    connect(source_, &data::DataSource::updateRecord, this, [this] {
-        if (onUpdateRecord)
-            onUpdateRecord();
-    });
+    connect(source, &data::DataSource::stateChanged, this, [this, run] { run(onStateChange); });
+    connect(source, &data::DataSource::updateRecord, this, [this, run] { run(onUpdateRecord); });
 }
 
 data::DataSet* DataLink::dataSet() const

@@ -28,10 +28,14 @@ void DataSetModel::setDataSource(data::DataSource* source)
     endResetModel();
     if (!source_)
         return;
-    connect(source_, &data::DataSource::rowsChanged, this, [this] { followRows(); });
-    connect(source_, &data::DataSource::dataSetChanged, this, [this] { followRecord(); });
-    connect(source_, &data::DataSource::stateChanged, this, [this] { followRecord(); });
-    connect(source_, &data::DataSource::recordChanged, this, [this](data::Field* f) { followField(f); });
+    connect(source, &data::DataSource::rowsChanged, this,
+            [this, source] { source->receive([this] { followRows(); }); });
+    connect(source, &data::DataSource::dataSetChanged, this,
+            [this, source] { source->receive([this] { followRecord(); }); });
+    connect(source, &data::DataSource::stateChanged, this,
+            [this, source] { source->receive([this] { followRecord(); }); });
+    connect(source, &data::DataSource::recordChanged, this,
+            [this, source](data::Field* f) { source->receive([this, f] { followField(f); }); });
 }
 
 data::DataSet* DataSetModel::dataSet() const

@@ -160,4 +160,12 @@ void DbEdit::focusOutEvent(QFocusEvent* event)
     runHandler([this] { storeText(); });
 }
 
+DbEdit* makeDbEdit(QWidget* parent, const char* name, const QRect& geometry, data::DataSource* source,
+                   const QString& fieldName)
+{
+    auto* edit = new DbEdit(name, parent, geometry);
+    edit->setDataSource(source, fieldName);
+    return edit;
+}
+
 } // namespace ui

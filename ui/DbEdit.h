@@ -48,4 +48,8 @@ private:
     bool modified_ = false;
 };
 
+// An edit box at `geometry` bound to the field `fieldName` of `source`.
+DbEdit* makeDbEdit(QWidget* parent, const char* name, const QRect& geometry, data::DataSource* source,
+                   const QString& fieldName);
+
 } // namespace ui

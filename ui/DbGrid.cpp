@@ -47,7 +47,12 @@ DbGrid::DbGrid(const char* name, QWidget* parent, const QRect& geometry)
     verticalHeader()->setHighlightSections(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { followCursor(); });
+    // Rows come in while the data set's signal is under way: a failure
+    // waits for its end (DataSet::receive).
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (data::DataSource* source = model_->dataSource())
+            source->receive([this] { followCursor(); });
+    });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) { focusMoved(from, to); });
 }
 
@@ -62,7 +67,8 @@ void DbGrid::setDataSource(data::DataSource* source)
         disconnect(old, nullptr, this, nullptr);
     model_->setDataSource(source);
     if (source)
-        connect(source, &data::DataSource::dataSetChanged, this, [this] { followCursor(); });
+        connect(source, &data::DataSource::dataSetChanged, this,
+                [this, source] { source->receive([this] { followCursor(); }); });
     sizeColumns();
     followCursor();
 }

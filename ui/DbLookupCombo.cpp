@@ -53,7 +53,7 @@ bool DbLookupCombo::eventFilter(QObject* watched, QEvent* event)
 void DbLookupCombo::setListSource(data::DataSource* source, const QString& fieldName)
 {
     link_->setDataSource(source, fieldName);
-    connect(source, &data::DataSource::rowsChanged, this, [this] { reload(); });
+    connect(source, &data::DataSource::rowsChanged, this, [this, source] { source->receive([this] { reload(); }); });
     reload();
 }
 

@@ -127,9 +127,9 @@ void runMer(data::Query& q, int sot, const QString& role, const QString& family)
 {
     q.close();
     q.prepare();
-    q.setParamInteger(0, sot);
-    q.setParamText(1, role);
-    q.setParamText(2, family);
+    q.setParamInteger(QStringLiteral(":tsot"), sot);
+    q.setParamText(QStringLiteral(":tr"), role);
+    q.setParamText(QStringLiteral(":reot"), family);
     q.open();
 }
 
@@ -137,9 +137,9 @@ void runFrequency(data::Query& q, int sot, int code, const QString& family)
 {
     q.close();
     q.prepare();
-    q.setParamInteger(0, sot);
-    q.setParamInteger(1, code);
-    q.setParamText(2, family);
+    q.setParamInteger(QStringLiteral(":Isot"), sot);
+    q.setParamInteger(QStringLiteral(":ico"), code);
+    q.setParamText(QStringLiteral(":ieot"), family);
     q.open();
 }
 
@@ -147,7 +147,7 @@ void runReview(data::Query& q, const QString& section)
 {
     q.close();
     q.prepare();
-    q.setParamText(0, section);
+    q.setParamText(QStringLiteral(":od"), section);
     q.open();
 }
 

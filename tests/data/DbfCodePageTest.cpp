@@ -213,7 +213,7 @@ TEST(DbfCodePage, IndexKeysAndStatementsLookTextsUpByTheRecordsBytes)
             q.setSql({QStringLiteral("select NR from %1 where NAZWA = :n").arg(tableName(c).chopped(4))});
             q.addField(QStringLiteral("NR"), data::FieldKind::SmallInt);
             q.prepare();
-            q.setParamText(0, all[i]);
+            q.setParamText(QStringLiteral(":n"), all[i]);
             q.open();
             EXPECT_EQ(q.fieldByName(QStringLiteral("NR"))->asInteger(), i + 1) << all[i].toStdString();
         }

@@ -116,8 +116,9 @@ TEST(DbfIndex, IndexThatCannotBeKeptRefusesEveryWrite)
     QFile::setPermissions(dir.file("EXPR.DBF"), QFile::ReadOwner | QFile::WriteOwner);
     auto file = DbfFile::open(dir.file("EXPR.DBF"), testing_support::platformFiles());
     ASSERT_NE(file->productionIndex(), nullptr);
-    const QString refusal = file->productionIndex()->writeRefusal();
-    ASSERT_FALSE(refusal.isEmpty());
+    const std::optional<data::Failure> writeRefusal = file->productionIndex()->writeRefusal();
+    ASSERT_TRUE(writeRefusal);
+    const QString refusal = writeRefusal->message();
     const QByteArray before = readFile(dir.file("EXPR.DBF"));
     QByteArray r;
     ASSERT_TRUE(file->readRecord(0, r));

@@ -224,7 +224,7 @@ TEST_F(MdxPeers, DBase7IndexOfTdbfKeptHere)
         ASSERT_NE(checked, nullptr);
         EXPECT_TRUE(checked->readsFile(file->fieldIndex(kCode))) << "TDbf's tag agrees with the records";
         EXPECT_TRUE(checked->readsFile(file->fieldIndex(kFamily)));
-        EXPECT_EQ(file->productionIndex()->writeRefusal(), QString());
+        EXPECT_FALSE(file->productionIndex()->writeRefusal());
         EXPECT_EQ(fileBytes(index), made) << "an index that agrees is left as it is";
 
         for (int code : {10, 99, 1, 15}) {
@@ -284,7 +284,10 @@ TEST_F(MdxPeers, DBase7TagOverALongIntegerRefusesWritesByName)
     const QString refusal =
         QStringLiteral("Table cannot be changed: index tag 'ID' (key 'ID') is over field ID of type I "
                        "and width 4, whose keys this program cannot make.\nFile: CZESTOTL.mdx");
-    EXPECT_EQ(file->productionIndex()->writeRefusal(), refusal);
+    const std::optional<data::Failure> indexRefusal = file->productionIndex()->writeRefusal();
+    ASSERT_TRUE(indexRefusal);
+    EXPECT_EQ(indexRefusal->code(), data::Failure::Code::Refused);
+    EXPECT_EQ(indexRefusal->message(), refusal);
     QString refused;
     try {
         file->appendRecord(someRow(*file));

@@ -73,7 +73,7 @@ TEST_F(MdxRead, TagsOfAnIndexMadeByTdbf)
     EXPECT_EQ(index->tagForField(QStringLiteral("c_ozn")), 0);
     EXPECT_EQ(index->tagForField(QStringLiteral("EOT")), 1);
     EXPECT_EQ(index->tagForField(QStringLiteral("NR")), -1);
-    EXPECT_TRUE(index->writeRefusal().isEmpty());
+    EXPECT_FALSE(index->writeRefusal());
 }
 
 // 150 keys take three leaves under a root: the walk crosses pages, and the
@@ -156,7 +156,8 @@ TEST_F(MdxRead, ExpressionTagRefusesWrites)
     const QString refusal =
         QStringLiteral("Table cannot be changed: index tag 'KOLORUP' (key 'UPPER(KOLOR)') has a key "
                        "that is more than a field name.\nFile: EXPR.MDX");
-    EXPECT_EQ(index->writeRefusal(), refusal);
+    ASSERT_TRUE(index->writeRefusal());
+    EXPECT_EQ(index->writeRefusal()->message(), refusal);
     const QByteArray record = table.records()[0];
     EXPECT_EQ(failureOf([&] { index->recordChanged(0, nullptr, record.constData()); }), refusal);
     EXPECT_FALSE(index->repair(table.reader()));
@@ -256,7 +257,7 @@ TEST_F(MdxRead, RandomDamageIsReadOrRefused)
                 index->walk(int(t));
                 index->find(int(t), 15);
             }
-            if (index->writeRefusal().isEmpty()) {
+            if (!index->writeRefusal()) {
                 index->recordChanged(0, table.records()[0].constData(), table.records()[1].constData());
                 index->recordChanged(150, nullptr, table.records()[2].constData());
                 index->repair(table.reader());

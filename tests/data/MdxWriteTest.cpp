@@ -386,7 +386,9 @@ TEST_P(MdxRefusal, NamesTheTagAndItsKey)
     index = MdxIndex::open(mdx(), table.fields(), testing_support::platformFiles());
     const QString message = QStringLiteral("Table cannot be changed: index tag 'C_OZN' (key 'C_OZN') ")
         + GetParam().reason + QStringLiteral(".\nFile: CZESTOTL.MDX");
-    EXPECT_EQ(index->writeRefusal(), message);
+    ASSERT_TRUE(index->writeRefusal());
+    EXPECT_EQ(index->writeRefusal()->code(), data::Failure::Code::Refused);
+    EXPECT_EQ(index->writeRefusal()->message(), message);
     EXPECT_EQ(
         failureOf([&] { index->recordChanged(0, table.records()[0].constData(), table.records()[0].constData()); }),
         message);

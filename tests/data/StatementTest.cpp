@@ -3,6 +3,8 @@
 
 #include "data/DbfFile.h"
 #include "data/Engine.h"
+#include "data/Failure.h"
+#include "data/Query.h"
 #include "tests/data/DataSetTestSupport.h"
 #include "tests/data/DbfTestSupport.h"
 #include "tests/support/Tables.h"
@@ -13,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -227,9 +231,9 @@ TEST_F(StatementTest, PreparingTwiceRunsTheStatementOnce)
     q->prepare();
     EXPECT_TRUE(q->isPrepared());
     EXPECT_EQ(engine.scanCount(), before);
-    q->setParamInteger(0, 21);
-    q->setParamText(1, QStringLiteral("N"));
-    q->setParamText(2, QStringLiteral("3-7"));
+    q->setParamInteger(QStringLiteral(":tsot"), 21);
+    q->setParamText(QStringLiteral(":tr"), QStringLiteral("N"));
+    q->setParamText(QStringLiteral(":reot"), QStringLiteral("3-7"));
     q->prepare();
     q->open();
     EXPECT_EQ(engine.scanCount(), before + 1);
@@ -244,16 +248,16 @@ TEST_F(StatementTest, ParameterTakesTheKindOfItsLastValue)
     q->close();
     q->prepare();
     EXPECT_EQ(q->paramCount(), 3);
-    q->setParamText(0, QStringLiteral("dwadzieścia"));
-    q->setParamInteger(0, 21);
-    q->setParamInteger(1, 0);
-    q->setParamText(1, QStringLiteral("N"));
-    q->setParamText(2, QStringLiteral("3-7"));
+    q->setParamText(QStringLiteral(":tsot"), QStringLiteral("dwadzieścia"));
+    q->setParamInteger(QStringLiteral(":tsot"), 21);
+    q->setParamInteger(QStringLiteral(":tr"), 0);
+    q->setParamText(QStringLiteral(":tr"), QStringLiteral("N"));
+    q->setParamText(QStringLiteral(":reot"), QStringLiteral("3-7"));
     q->open();
     EXPECT_EQ(q->fieldByName(QStringLiteral("TYP"))->asInteger(), 11702);
 
     q->close();
-    q->setParamText(0, QStringLiteral("x")); // a text never equals a number
+    q->setParamText(QStringLiteral(":tsot"), QStringLiteral("x")); // a text never equals a number
     q->open();
     EXPECT_TRUE(q->isEmpty());
 }
@@ -283,12 +287,12 @@ TEST_F(StatementTest, ComparisonsFollowTheEnginesRules)
         SCOPED_TRACE(c.label);
         q->close();
         q->prepare();
-        const QVariant params[] = {c.sot, c.role, c.family};
-        for (int i = 0; i < 3; ++i) {
-            if (params[i].typeId() == QMetaType::Int)
-                q->setParamInteger(i, params[i].toInt());
+        const std::pair<const char*, QVariant> params[] = {{":tsot", c.sot}, {":tr", c.role}, {":reot", c.family}};
+        for (const auto& [name, value] : params) {
+            if (value.typeId() == QMetaType::Int)
+                q->setParamInteger(QString::fromLatin1(name), value.toInt());
             else
-                q->setParamText(i, params[i].toString());
+                q->setParamText(QString::fromLatin1(name), value.toString());
         }
         q->open();
         EXPECT_EQ(q->rowCount(), c.typ ? 1 : 0);
@@ -301,7 +305,7 @@ TEST_F(StatementTest, ParametersKeepTheirValuesFromOneRunToTheNext)
     auto q = finderMerQuery(dir.station());
     runMer(*q, 21, QStringLiteral("O"), QStringLiteral("3-7"));
     q->close();
-    q->setParamInteger(0, 22);
+    q->setParamInteger(QStringLiteral(":tsot"), 22);
     q->open();
     EXPECT_EQ(q->fieldByName(QStringLiteral("TYP"))->asInteger(), 11403);
 }
@@ -311,10 +315,48 @@ TEST_F(StatementTest, ParameterWithoutAValueIsRefused)
     auto q = finderMerQuery(dir.station());
     q->close();
     q->prepare();
-    q->setParamInteger(0, 21);
-    q->setParamText(2, QStringLiteral("3-7"));
+    q->setParamInteger(QStringLiteral(":tsot"), 21);
+    q->setParamText(QStringLiteral(":reot"), QStringLiteral("3-7"));
     EXPECT_EQ(failureOf([&] { q->open(); }), QStringLiteral("No value for parameter 'tr'"));
     EXPECT_FALSE(q->isActive());
+}
+
+// A parameter is found by its name as the statement writes it, wherever it
+// stands; a name the statement lacks is refused, not bound elsewhere.
+TEST_F(StatementTest, ParametersAreBoundByName)
+{
+    auto q = finderMerQuery(dir.station());
+    q->close();
+    q->prepare();
+    q->setParamText(QStringLiteral(":reot"), QStringLiteral("3-7"));
+    q->setParamText(QStringLiteral(":tr"), QStringLiteral("O"));
+    q->setParamInteger(QStringLiteral(":tsot"), 22);
+    q->open();
+    EXPECT_EQ(q->fieldByName(QStringLiteral("TYP"))->asInteger(), 11403);
+
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {":sot", "Parameter ':sot' not found"},
+        {"tsot", "Parameter 'tsot' not found"},
+        {":TSOT", "Parameter ':TSOT' not found"},
+        {"", "Parameter '' not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            q->setParamInteger(QString::fromLatin1(c.name), 21);
+            ADD_FAILURE() << "bound";
+        } catch (const data::Failure& f) {
+            EXPECT_EQ(f.code(), data::Failure::Code::NotFound);
+            EXPECT_EQ(f.message(), QString::fromLatin1(c.message));
+        }
+    }
+    q->close();
+    q->open(); // the values set stand
+    EXPECT_EQ(q->fieldByName(QStringLiteral("TYP"))->asInteger(), 11403);
 }
 
 TEST_F(StatementTest, QueryResultCannotBeChanged)
@@ -449,3 +491,61 @@ TEST_F(StatementTest, MissingTableEndsTheRunWithTheEnginesMessage)
 }
 
 } // namespace
+
+// A failure of the tables under a statement, met inside SQLite's callbacks,
+// reaches the caller of the query as it was raised: its code decides what
+// is done about it, and its message is the one the user reads.
+TEST(StatementFailure, KeepsTheCodeAndMessageOfWhatStoppedIt)
+{
+    const QByteArray sound = dbf_test::rawTable(0x03, 2, dbf_test::fields(QStringLiteral("A C 3; N N 3")),
+                                                {QByteArray(" ab   1"), QByteArray(" cd   2")});
+    // The same file with other field widths, written over it in place.
+    const QByteArray restructured = dbf_test::rawTable(0x03, 2, dbf_test::fields(QStringLiteral("A C 4; N N 3")),
+                                                       {QByteArray(" ab    1"), QByteArray(" cd    2")});
+    struct Case {
+        const char* name;
+        QByteArray before;                  // the file the statement is prepared over
+        std::function<void(QFile&)> change; // what happens to it before the run
+        data::Failure::Code code;
+        QString message;
+    };
+    const Case cases[] = {
+        {"not a table",
+         QByteArray("Spis treści\r\n"),
+         {},
+         data::Failure::Code::Corrupt,
+         QStringLiteral("Not a dBase table (first byte 0x53).\nFile: T.DBF")},
+        {"letters in a number field",
+         dbf_test::rawTable(0x03, 2, dbf_test::fields(QStringLiteral("A C 3; N N 3")),
+                            {QByteArray(" ab   1"), QByteArray(" cd abc")}),
+         {},
+         data::Failure::Code::Convert,
+         QStringLiteral("'abc' in field 'N' of record 2 is not a number.\nFile: T.DBF")},
+        {"restructured by another program", sound,
+         [&](QFile& f) {
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write(restructured);
+         },
+         data::Failure::Code::Refused, QStringLiteral("The table was restructured by another program.\nFile: T.DBF")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        dbf_test::writeFile(dir.file(QStringLiteral("T.DBF")), c.before);
+        data::Query q(dir.station());
+        q.setSql({QStringLiteral("select * from t")});
+        try {
+            if (c.change) {
+                q.prepare();
+                QFile file(dir.file(QStringLiteral("T.DBF")));
+                c.change(file);
+            }
+            q.open();
+            ADD_FAILURE() << "the statement ran";
+        } catch (const data::Failure& f) {
+            EXPECT_EQ(f.code(), c.code);
+            EXPECT_EQ(f.message(), c.message);
+        }
+        EXPECT_FALSE(q.isActive());
+    }
+}

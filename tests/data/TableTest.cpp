@@ -4,6 +4,7 @@
 
 #include "data/DataSource.h"
 #include "data/DbfFile.h"
+#include "data/Failure.h"
 #include "tests/data/DataSetTestSupport.h"
 #include "tests/support/Tables.h"
 #include "tests/support/TempDir.h"
@@ -526,6 +527,41 @@ TEST_F(TableTest, ControlsStoreTheirTextWhenTheRowIsPosted)
     t->edit();
     t->post();
     EXPECT_EQ(stored(dir).at(1), QStringLiteral("Bis 2"));
+}
+
+// A control that cannot store its text stops the post; its failure comes
+// out of post() itself, code and all, once the signal has reached every
+// receiver: it never passes back through the signal.
+TEST_F(TableTest, ControlsFailureStopsThePostAfterTheSignal)
+{
+    auto t = listTable(dir.station());
+    data::DataSource source;
+    source.setDataSet(t.get());
+    QObject::connect(&source, &data::DataSource::updateRecord, [&] {
+        source.receive([&] { t->fieldByName(QStringLiteral("IL"))->setAsString(QStringLiteral("x")); });
+    });
+    int later = 0; // a receiver connected after the one that fails
+    QObject::connect(&source, &data::DataSource::updateRecord, [&] { ++later; });
+    t->open();
+    t->edit();
+    try {
+        t->post();
+        ADD_FAILURE() << "posted";
+    } catch (const data::Failure& f) {
+        EXPECT_EQ(f.code(), data::Failure::Code::Convert);
+        EXPECT_EQ(f.message(), QStringLiteral("'x' is not a valid integer value for field 'IL'"));
+    }
+    EXPECT_EQ(later, 1) << "the signal went on to its end";
+    EXPECT_EQ(t->state(), State::Edit);
+    EXPECT_EQ(stored(dir).at(1), QStringLiteral("B 2"));
+
+    // The failure went with the post that met it: the next post is clean.
+    t->cancel();
+    t->edit();
+    t->fieldByName(QStringLiteral("NAZWA"))->setAsString(QStringLiteral("Beta"));
+    QObject::disconnect(&source, &data::DataSource::updateRecord, nullptr, nullptr);
+    t->post();
+    EXPECT_EQ(stored(dir).at(1), QStringLiteral("Beta 2"));
 }
 
 } // namespace

@@ -26,10 +26,10 @@ FinderState choose(const char* family, const char* tx, const char* r1, const cha
         code = eot::codeOfIndex(index);
         sot = index == 0 ? 0 : eot::sotClassOfIndex(index);
     };
-    set(s.codeRn, s.indexRn, s.sotRn, tx);
-    set(s.codeRo1, s.indexRo1, s.sotRo1, r1);
-    set(s.codeRo2, s.indexRo2, s.sotRo2, r2);
-    s.eotFamily = QString::fromLatin1(family);
+    set(s.transmitterCode, s.transmitterIndex, s.transmitterSot, tx);
+    set(s.receiver1Code, s.receiver1Index, s.receiver1Sot, r1);
+    set(s.receiver2Code, s.receiver2Index, s.receiver2Sot, r2);
+    s.family = QString::fromLatin1(family);
     return s;
 }
 

@@ -217,9 +217,7 @@ TEST_F(FinderWindow, FamilyChangeResetsTheGroupsThroughTheirOwnHandling)
     }
     EXPECT_TRUE(text("Edit1").isEmpty());
     EXPECT_TRUE(text("Edit2").isEmpty());
-    EXPECT_EQ(finder->state().eotFamily, QStringLiteral("9"));
-    EXPECT_EQ(finder->state().codeRn, QStringLiteral("00"));
-    EXPECT_EQ(finder->state().sotRo1, 21);
+    EXPECT_EQ(group("Rt")->itemIndex(), 1);
 
     family(0);
     EXPECT_TRUE(shown("Ro1"));
@@ -261,13 +259,10 @@ TEST_F(FinderWindow, TypeFivePairsAClass22TransmitterWithAClass21Receiver)
     pick("Ro1", QStringLiteral("2170"));
     pick("Rn", QStringLiteral("10000"));
     find();
-    const eot::FinderState& s = finder->state();
-    EXPECT_EQ(s.role1, QStringLiteral("N"));
-    EXPECT_EQ(s.sot1, 22);
-    EXPECT_EQ(s.code1, QStringLiteral("10"));
-    EXPECT_EQ(s.role2, QStringLiteral("O"));
-    EXPECT_EQ(s.sot2, 21);
-    EXPECT_EQ(s.code2, QStringLiteral("21"));
+    // The types and variants differ by class, role and code: class 22
+    // transmitter on code 10, class 21 receiver on code 21.
+    EXPECT_EQ(text("Edit2"), QStringLiteral("MER-11701/7"));
+    EXPECT_EQ(text("Edit3"), QStringLiteral("MER-11401/3"));
     EXPECT_EQ(caption("Label2"), QStringLiteral("NADAJNIK"));
     EXPECT_EQ(caption("Label3"), QStringLiteral("ODBIORNIK"));
 }

@@ -15,9 +15,9 @@ FinderState withIndices(int tx, int r1, int r2)
         code = eot::codeOfIndex(i);
         sot = eot::sotClassOfIndex(i);
     };
-    set(s.codeRn, s.indexRn, s.sotRn, tx);
-    set(s.codeRo1, s.indexRo1, s.sotRo1, r1);
-    set(s.codeRo2, s.indexRo2, s.sotRo2, r2);
+    set(s.transmitterCode, s.transmitterIndex, s.transmitterSot, tx);
+    set(s.receiver1Code, s.receiver1Index, s.receiver1Sot, r1);
+    set(s.receiver2Code, s.receiver2Index, s.receiver2Sot, r2);
     return s;
 }
 
@@ -38,15 +38,15 @@ TEST_P(Roles, AssignsDevicesByTheLastRuleThatApplies)
 {
     const RoleCase& c = GetParam();
     FinderState s = withIndices(c.tx, c.r1, c.r2);
-    s.sot2 = -1; // slots a rule leaves alone keep what they held
-    s.code2 = QStringLiteral("xx");
+    s.device2Sot = -1; // slots a rule leaves alone keep what they held
+    s.device2Code = QStringLiteral("xx");
     eot::assignRoles(s);
-    EXPECT_EQ(s.role1.toStdString(), c.role1);
-    EXPECT_EQ(s.sot1, c.sot1);
-    EXPECT_EQ(s.code1.toStdString(), c.code1);
-    EXPECT_EQ(s.role2.toStdString(), c.role2);
-    EXPECT_EQ(s.sot2, c.sot2);
-    EXPECT_EQ(s.code2.toStdString(), c.code2);
+    EXPECT_EQ(s.device1Role.toStdString(), c.role1);
+    EXPECT_EQ(s.device1Sot, c.sot1);
+    EXPECT_EQ(s.device1Code.toStdString(), c.code1);
+    EXPECT_EQ(s.device2Role.toStdString(), c.role2);
+    EXPECT_EQ(s.device2Sot, c.sot2);
+    EXPECT_EQ(s.device2Code.toStdString(), c.code2);
     EXPECT_EQ(s.twoDevices, c.twoDevices);
 }
 

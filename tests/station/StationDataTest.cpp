@@ -101,13 +101,13 @@ TEST(StationData, TheEotBesideANeighbourIsTheDeviceFeedingIt)
             const std::string what =
                 name.toStdString() + " beside " + n.name.toStdString() + ": " + device.toStdString();
             eot::FinderState f;
-            f.indexRn = eot::indexOfCode(code(n.czest));
-            f.codeRn = code(n.czest);
-            f.eotFamily = n.nadEot == 9 ? QStringLiteral("9") : QStringLiteral("3-7");
+            f.transmitterIndex = eot::indexOfCode(code(n.czest));
+            f.transmitterCode = code(n.czest);
+            f.family = n.nadEot == 9 ? QStringLiteral("9") : QStringLiteral("3-7");
             if (n.nadEot == 5) {
                 const QString receiver = device.mid(3, 2);
-                f.indexRo1 = eot::indexOfCode(receiver);
-                f.codeRo1 = receiver;
+                f.receiver1Index = eot::indexOfCode(receiver);
+                f.receiver1Code = receiver;
                 const bool besideIt = std::any_of(n.neighbours.begin(), n.neighbours.end(),
                                                   [&](const QString& m) { return code(all.at(m).czest) == receiver; });
                 EXPECT_TRUE(besideIt) << what << ": no neighbour receives " << receiver.toStdString();
