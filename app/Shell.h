@@ -73,6 +73,9 @@ private:
     void programmerLock();
     void markerEditLock();
     void showSectionOfPlan(const QString& section);
+    // The hidden windows' controls not built yet, window `next` and those
+    // after it, one window an event-loop turn.
+    void completeLateContents(size_t next);
 
     // Declared in creation order: members die in reverse, the main window last.
     std::unique_ptr<plan::PlanWindow> planWindow_;
