@@ -8,6 +8,7 @@
 #include "ui/FormFrame.h"
 #include "ui/FormPlacement.h"
 #include "ui/Handler.h"
+#include "ui/LateContents.h"
 #include "ui/Menus.h"
 #include "ui/Panel.h"
 #include "ui/RadioGroup.h"
@@ -68,8 +69,15 @@ FinderWindow::FinderWindow()
     ui::setScreenCentred(this);
     ui::setBackground(this, ui::winColor(finderWindowColor));
     buildMenu();
-    buildControls();
+    controls_ = new ui::LateContents(this, [this] { buildControls(); });
     buildQueries();
+}
+
+void FinderWindow::setVisible(bool visible)
+{
+    if (visible)
+        controls_->complete();
+    QMainWindow::setVisible(visible);
 }
 
 void FinderWindow::buildMenu()
@@ -166,8 +174,10 @@ void FinderWindow::onCreate()
     state_.eotFamily = QStringLiteral("3-7");
     state_.indexRt = 0;
     state_.twoDevices = 0;
-    device2Label->hide();
-    device2Edit->hide();
+    controls_->whenBuilt([this] {
+        device2Label->hide();
+        device2Edit->hide();
+    });
 }
 
 void FinderWindow::clearResult()

@@ -12,6 +12,7 @@ namespace data {
 class Query;
 }
 namespace ui {
+class LateContents;
 class Panel;
 class RadioGroup;
 } // namespace ui
@@ -41,6 +42,9 @@ public:
 
     const FinderState& state() const { return state_; }
 
+    // Its controls are built when it is first shown, if not before.
+    void setVisible(bool visible) override;
+
 Q_SIGNALS:
     void descriptionsRequested();
     void notesRequested();
@@ -61,6 +65,7 @@ private:
                    QString& typ, QString& nr);
 
     FinderState state_;
+    ui::LateContents* controls_;
 
     ui::RadioGroup* transmitterGroup;
     ui::RadioGroup* receiver1Group;

@@ -10,7 +10,8 @@ class Table;
 
 namespace ui {
 class DbGrid;
-}
+class LateContents;
+} // namespace ui
 
 namespace sections {
 
@@ -23,6 +24,9 @@ public:
 
     data::Table* frequencies() const { return frequencyTable; }
     data::Table* modules() const { return moduleTable; }
+
+    // Its grids are built when it is first shown, if not before.
+    void setVisible(bool visible) override;
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -37,8 +41,9 @@ private:
     data::Table* moduleTable;
     data::DataSource* frequencySource;
     data::DataSource* moduleSource;
-    ui::DbGrid* moduleGrid;
-    ui::DbGrid* frequencyGrid;
+    ui::LateContents* grids_;
+    ui::DbGrid* moduleGrid = nullptr;
+    ui::DbGrid* frequencyGrid = nullptr;
 };
 
 } // namespace sections

@@ -14,6 +14,7 @@
 #include "ui/FormFrame.h"
 #include "ui/FormPlacement.h"
 #include "ui/Handler.h"
+#include "ui/LateContents.h"
 #include "ui/Panel.h"
 #include "ui/PrintOut.h"
 #include "ui/WinColor.h"
@@ -83,7 +84,7 @@ ReviewWindow::ReviewWindow()
     ui::setScreenCentred(this);
     ui::setBackground(this, ui::winColor(8388672));
     buildDataSets();
-    buildControls();
+    controls_ = new ui::LateContents(this, [this] { buildControls(); });
     buildPrint();
     sectionTable->open();
     frequencyTable->open();
@@ -229,6 +230,7 @@ QString ReviewWindow::shownText(const char* name) const
 
 SectionCard ReviewWindow::card() const
 {
+    controls_->complete();
     const auto withUnit = [this](const char* value, const char* unit) {
         const QString shown = shownText(value);
         return shown.isEmpty() ? shown : shown + QLatin1Char(' ') + shownText(unit);
@@ -297,17 +299,28 @@ bool ReviewWindow::event(QEvent* e)
 void ReviewWindow::onCreate()
 {
     frequencyTable->open(); // already open: nothing changes
-    reviewButton->hide();
-    sectionList->show();
+    controls_->whenBuilt([this] {
+        reviewButton->hide();
+        sectionList->show();
+    });
+}
+
+void ReviewWindow::setVisible(bool visible)
+{
+    if (visible)
+        controls_->complete();
+    QWidget::setVisible(visible);
 }
 
 void ReviewWindow::onActivate()
 {
+    controls_->complete();
     closeButton->setFocus();
 }
 
 bool ReviewWindow::planMode() const
 {
+    controls_->complete();
     return reviewButton->isVisibleTo(this);
 }
 
@@ -332,6 +345,7 @@ void ReviewWindow::clearModules()
 
 void ReviewWindow::loadSection(const QString& name)
 {
+    controls_->complete();
     reviewButton->show();
     sectionList->hide();
     load(name);
@@ -339,6 +353,7 @@ void ReviewWindow::loadSection(const QString& name)
 
 void ReviewWindow::sectionPicked()
 {
+    controls_->complete();
     const QString name = sectionTable->fieldByName(QStringLiteral("ODCINEK"))->asString();
     lastPicked_ = name;
     load(name);
@@ -346,12 +361,14 @@ void ReviewWindow::sectionPicked()
 
 void ReviewWindow::showSectionList()
 {
+    controls_->complete();
     sectionList->show();
     reviewButton->hide();
 }
 
 void ReviewWindow::showReceiverModule()
 {
+    controls_->complete();
     const int nr = frequencyTable->fieldByName(QStringLiteral("NR"))->asInteger();
     const int sot = sectionQuery->fieldByName(QStringLiteral("SOT"))->asInteger();
     receiverEdit->setText(receiverModule(sot, nr));
@@ -360,6 +377,7 @@ void ReviewWindow::showReceiverModule()
 
 void ReviewWindow::showTransmitterModule()
 {
+    controls_->complete();
     const int nr = frequencyTable->fieldByName(QStringLiteral("NR"))->asInteger();
     const int sot = sectionQuery->fieldByName(QStringLiteral("SOT"))->asInteger();
     const int n = sectionQuery->fieldByName(QStringLiteral("NAD_EOT"))->asInteger();
@@ -369,6 +387,7 @@ void ReviewWindow::showTransmitterModule()
 
 void ReviewWindow::showFrequencyColour()
 {
+    controls_->complete();
     const int code = sectionQuery->fieldByName(QStringLiteral("CZEST"))->asInteger();
     // A section without one of the nine codes shows silver, the panel's
     // colour before any section: no frequency colour to show.

@@ -17,6 +17,7 @@ namespace ui {
 class DbEdit;
 class DbLookupCombo;
 class DbText;
+class LateContents;
 class Panel;
 } // namespace ui
 
@@ -53,6 +54,10 @@ public:
     QAction* savePdfAction() const { return savePdfAction_; }
     const QString& lastPicked() const { return lastPicked_; }
 
+    // Its controls are built when it is first shown, or when something
+    // above needs them, whichever is first.
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent* event) override;
 
@@ -72,6 +77,7 @@ private:
     data::Query* sectionQuery;
     data::DataSource* sectionSource;
     data::Table* frequencyTable;
+    ui::LateContents* controls_;
 
     ui::Panel* namePanel;
     ui::Panel* dataPanel;

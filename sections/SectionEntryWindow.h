@@ -12,6 +12,7 @@ class Table;
 
 namespace ui {
 class DbNavigator;
+class LateContents;
 class Panel;
 } // namespace ui
 
@@ -55,6 +56,8 @@ private:
 
     data::Table* sectionTable;
     data::DataSource* sectionSource;
+    // The controls, built when the window is first shown, if not before.
+    ui::LateContents* controls_;
     ui::Panel* navigatorPanel;
     ui::DbNavigator* navigator;
     QPushButton* closeButton;
