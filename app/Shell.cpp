@@ -17,9 +17,11 @@
 #include "texts/DescriptionsWindow.h"
 #include "texts/NotesWindow.h"
 #include "texts/TechDataWindow.h"
+#include "ui/AfterFirstPaint.h"
 #include "ui/FormFrame.h"
 #include "ui/FormPlacement.h"
 #include "ui/Handler.h"
+#include "ui/LateContents.h"
 #include "ui/WindowOwner.h"
 
 #include <QApplication>
@@ -184,6 +186,19 @@ void Shell::start()
     planWindow_->resize(ui::clientSizeOf(QSize(648, 488), ui::Frame::Sizeable));
     ui::placeForFirstShow(planWindow_.get());
     planWindow_->showMaximized();
+    // What the hidden windows leave to be built waits until the plan is on
+    // screen; a window shown before then builds its own at once.
+    ui::AfterFirstPaint::run(planWindow_.get(), [this] { completeLateContents(0); });
+}
+
+void Shell::completeLateContents(size_t next)
+{
+    const std::vector<QWidget*> all = windows();
+    if (next >= all.size())
+        return;
+    Guard::run([&] { ui::LateContents::completeFor(all[next]); });
+    QMetaObject::invokeMethod(
+        this, [this, next] { completeLateContents(next + 1); }, Qt::QueuedConnection);
 }
 
 int Shell::run()

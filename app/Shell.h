@@ -81,6 +81,9 @@ private:
     void programmerLock();
     void markerEditLock();
     void showSectionOfPlan(const QString& section);
+    // The hidden windows' controls not built yet, window `next` and those
+    // after it, one window an event-loop turn.
+    void completeLateContents(size_t next);
 
     // Outlives every window that works on it.
     data::Station station_;

@@ -9,6 +9,7 @@
 #include "ui/FormFrame.h"
 #include "ui/FormPlacement.h"
 #include "ui/Handler.h"
+#include "ui/LateContents.h"
 #include "ui/Menus.h"
 #include "ui/Panel.h"
 #include "ui/RadioGroup.h"
@@ -69,8 +70,15 @@ FinderWindow::FinderWindow(data::Station& station)
     ui::setScreenCentred(this);
     ui::setBackground(this, ui::winColor(finderWindowColor));
     buildMenu();
-    buildControls();
+    controls_ = new ui::LateContents(this, [this] { buildControls(); });
     buildQueries(station);
+}
+
+void FinderWindow::setVisible(bool visible)
+{
+    if (visible)
+        controls_->complete();
+    QMainWindow::setVisible(visible);
 }
 
 void FinderWindow::buildMenu()
@@ -167,8 +175,10 @@ void FinderWindow::onCreate()
     state_.family = QStringLiteral("3-7");
     state_.familyIndex = 0;
     state_.twoDevices = 0;
-    device2Label->hide();
-    device2Edit->hide();
+    controls_->whenBuilt([this] {
+        device2Label->hide();
+        device2Edit->hide();
+    });
 }
 
 void FinderWindow::clearResult()

@@ -9,13 +9,11 @@ class QLineEdit;
 class QPushButton;
 
 namespace data {
-class Station;
-}
-
-namespace data {
 class Query;
-}
+class Station;
+} // namespace data
 namespace ui {
+class LateContents;
 class Panel;
 class RadioGroup;
 } // namespace ui
@@ -31,6 +29,8 @@ public:
 
     // Once the window set is made: no choice, no result, the second device hidden.
     void onCreate();
+    // Its controls are built when it is first shown, if not before.
+    void setVisible(bool visible) override;
 
 Q_SIGNALS:
     void descriptionsRequested();
@@ -66,6 +66,7 @@ private:
                    QString& typ, QString& nr);
 
     FinderState state_;
+    ui::LateContents* controls_;
 
     ui::RadioGroup* transmitterGroup;
     ui::RadioGroup* receiver1Group;

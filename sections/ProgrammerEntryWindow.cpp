@@ -7,6 +7,7 @@
 #include "sections/ProgrammerFields.h"
 #include "ui/DbGrid.h"
 #include "ui/FormFrame.h"
+#include "ui/LateContents.h"
 #include "ui/WinFont.h"
 
 #include <QResizeEvent>
@@ -21,9 +22,16 @@ ProgrammerEntryWindow::ProgrammerEntryWindow(data::Station& station)
     ui::setOuterSize(this, QSize(387, 346), ui::Frame::Sizeable);
     move(213, 78);
     buildDataSets(station);
-    buildGrids();
+    grids_ = new ui::LateContents(this, [this] { buildGrids(); });
     frequencyTable->open();
     moduleTable->open();
+}
+
+void ProgrammerEntryWindow::setVisible(bool visible)
+{
+    if (visible)
+        grids_->complete();
+    QWidget::setVisible(visible);
 }
 
 // A hidden window keeps its edits, but not the rows from other users.
@@ -81,6 +89,8 @@ void ProgrammerEntryWindow::resizeEvent(QResizeEvent* event)
 // the row a grid scrolls to is in sight.
 void ProgrammerEntryWindow::fitGrids()
 {
+    if (!grids_->isBuilt())
+        return;
     const auto fit = [this](ui::DbGrid* grid, const QRect& designed) {
         const QSize room(width() - designed.left() - gridMargin, height() - designed.top() - gridMargin);
         grid->resize(designed.size().boundedTo(room.expandedTo(QSize(0, 0))));

@@ -14,7 +14,8 @@ class Table;
 
 namespace ui {
 class DbGrid;
-}
+class LateContents;
+} // namespace ui
 
 namespace sections {
 
@@ -27,6 +28,9 @@ public:
 
     data::Table* frequencies() const { return frequencyTable; }
     data::Table* modules() const { return moduleTable; }
+
+    // Its grids are built when it is first shown, if not before.
+    void setVisible(bool visible) override;
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -41,8 +45,9 @@ private:
     data::Table* moduleTable;
     data::DataSource* frequencySource;
     data::DataSource* moduleSource;
-    ui::DbGrid* moduleGrid;
-    ui::DbGrid* frequencyGrid;
+    ui::LateContents* grids_;
+    ui::DbGrid* moduleGrid = nullptr;
+    ui::DbGrid* frequencyGrid = nullptr;
 };
 
 } // namespace sections

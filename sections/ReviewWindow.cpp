@@ -15,6 +15,7 @@
 #include "ui/FormFrame.h"
 #include "ui/FormPlacement.h"
 #include "ui/Handler.h"
+#include "ui/LateContents.h"
 #include "ui/Panel.h"
 #include "ui/PrintOut.h"
 #include "ui/WinColor.h"
@@ -77,7 +78,7 @@ ReviewWindow::ReviewWindow(data::Station& station) : stationFolder_(station.fold
     ui::setScreenCentred(this);
     ui::setBackground(this, ui::winColor(8388672));
     buildDataSets(station);
-    buildControls();
+    controls_ = new ui::LateContents(this, [this] { buildControls(); });
     buildPrint();
     sectionTable->open();
     frequencyTable->open();
@@ -223,6 +224,7 @@ QString ReviewWindow::shownText(const char* name) const
 
 SectionCard ReviewWindow::card() const
 {
+    controls_->complete();
     const auto withUnit = [this](const char* value, const char* unit) {
         const QString shown = shownText(value);
         return shown.isEmpty() ? shown : shown + QLatin1Char(' ') + shownText(unit);
@@ -291,17 +293,28 @@ bool ReviewWindow::event(QEvent* e)
 void ReviewWindow::onCreate()
 {
     frequencyTable->open(); // already open: nothing changes
-    reviewButton->hide();
-    sectionList->show();
+    controls_->whenBuilt([this] {
+        reviewButton->hide();
+        sectionList->show();
+    });
+}
+
+void ReviewWindow::setVisible(bool visible)
+{
+    if (visible)
+        controls_->complete();
+    QWidget::setVisible(visible);
 }
 
 void ReviewWindow::onActivate()
 {
+    controls_->complete();
     closeButton->setFocus();
 }
 
 bool ReviewWindow::planMode() const
 {
+    controls_->complete();
     return reviewButton->isVisibleTo(this);
 }
 
@@ -326,6 +339,7 @@ void ReviewWindow::clearModules()
 
 void ReviewWindow::loadSection(const QString& name)
 {
+    controls_->complete();
     reviewButton->show();
     sectionList->hide();
     load(name);
@@ -333,6 +347,7 @@ void ReviewWindow::loadSection(const QString& name)
 
 void ReviewWindow::sectionPicked()
 {
+    controls_->complete();
     const QString name = sectionTable->fieldByName(QStringLiteral("ODCINEK"))->asString();
     lastPicked_ = name;
     load(name);
@@ -340,12 +355,14 @@ void ReviewWindow::sectionPicked()
 
 void ReviewWindow::showSectionList()
 {
+    controls_->complete();
     sectionList->show();
     reviewButton->hide();
 }
 
 void ReviewWindow::showReceiverModule()
 {
+    controls_->complete();
     const int nr = frequencyTable->fieldByName(QStringLiteral("NR"))->asInteger();
     const int sot = sectionQuery->fieldByName(QStringLiteral("SOT"))->asInteger();
     receiverEdit->setText(receiverModule(sot, nr));
@@ -354,6 +371,7 @@ void ReviewWindow::showReceiverModule()
 
 void ReviewWindow::showTransmitterModule()
 {
+    controls_->complete();
     const int nr = frequencyTable->fieldByName(QStringLiteral("NR"))->asInteger();
     const int sot = sectionQuery->fieldByName(QStringLiteral("SOT"))->asInteger();
     const int n = sectionQuery->fieldByName(QStringLiteral("NAD_EOT"))->asInteger();
@@ -363,6 +381,7 @@ void ReviewWindow::showTransmitterModule()
 
 void ReviewWindow::showFrequencyColour()
 {
+    controls_->complete();
     const int code = sectionQuery->fieldByName(QStringLiteral("CZEST"))->asInteger();
     // A section without one of the nine codes shows silver, the panel's
     // colour before any section: no frequency colour to show.

@@ -21,6 +21,7 @@ namespace ui {
 class DbEdit;
 class DbLookupCombo;
 class DbText;
+class LateContents;
 class Panel;
 } // namespace ui
 
@@ -57,6 +58,10 @@ public:
     QAction* savePdfAction() const { return savePdfAction_; }
     const QString& lastPicked() const { return lastPicked_; }
 
+    // Its controls are built when it is first shown, or when something
+    // above needs them, whichever is first.
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent* event) override;
 
@@ -77,6 +82,7 @@ private:
     data::Query* sectionQuery;
     data::DataSource* sectionSource;
     data::Table* frequencyTable;
+    ui::LateContents* controls_;
 
     ui::Panel* namePanel;
     ui::Panel* dataPanel;

@@ -11,6 +11,7 @@
 #include "ui/FormFrame.h"
 #include "ui/FormPlacement.h"
 #include "ui/Handler.h"
+#include "ui/LateContents.h"
 #include "ui/Menus.h"
 #include "ui/Panel.h"
 #include "ui/WinColor.h"
@@ -54,7 +55,7 @@ SectionEntryWindow::SectionEntryWindow(data::Station& station)
     ui::setBackground(this, ui::winColor(15255705));
     buildMenu();
     buildDataSet(station);
-    buildControls();
+    controls_ = new ui::LateContents(this, [this] { buildControls(); });
     sectionTable->open();
 }
 
@@ -200,6 +201,8 @@ void SectionEntryWindow::orderTabs(QWidget* box)
 // comes after the window is laid out.
 void SectionEntryWindow::setVisible(bool visible)
 {
+    if (visible)
+        controls_->complete();
     if (visible && !fontSet_) {
         fontSet_ = true;
         setFont(ui::winFont(QStringLiteral("MS Sans Serif"), 11));

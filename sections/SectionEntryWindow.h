@@ -16,6 +16,7 @@ class Table;
 
 namespace ui {
 class DbNavigator;
+class LateContents;
 class Panel;
 } // namespace ui
 
@@ -59,6 +60,8 @@ private:
 
     data::Table* sectionTable;
     data::DataSource* sectionSource;
+    // The controls, built when the window is first shown, if not before.
+    ui::LateContents* controls_;
     ui::Panel* navigatorPanel;
     ui::DbNavigator* navigator;
     QPushButton* closeButton;

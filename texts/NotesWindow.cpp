@@ -10,6 +10,7 @@
 #include "ui/FormFrame.h"
 #include "ui/FormPlacement.h"
 #include "ui/Handler.h"
+#include "ui/LateContents.h"
 #include "ui/WinColor.h"
 #include "ui/WinFont.h"
 
@@ -46,9 +47,26 @@ NotesWindow::NotesWindow() : notebook_(new QTabWidget(this))
     notebook_->setGeometry(7, 43, 410, 262);
     SystemFace::keep(notebook_);
     ui::setTextColor(notebook_->tabBar(), Qt::black);
+    contents_ = new ui::LateContents(this, [this] { buildContents(); });
+}
+
+void NotesWindow::buildContents()
+{
     buildPages();
     notebook_->setCurrentIndex(NotePage::firstShown);
     buildFind();
+}
+
+QTabWidget* NotesWindow::notebook() const
+{
+    contents_->complete();
+    return notebook_;
+}
+
+FindBar* NotesWindow::findBar() const
+{
+    contents_->complete();
+    return findBar_;
 }
 
 void NotesWindow::buildPages()
@@ -112,6 +130,8 @@ void NotesWindow::buildFind()
 // comes after the window is laid out.
 void NotesWindow::setVisible(bool visible)
 {
+    if (visible)
+        contents_->complete();
     if (visible && !tabFontSet_) {
         tabFontSet_ = true;
         notebook_->tabBar()->setFont(ui::winFont(QStringLiteral("MS Sans Serif"), 11));

@@ -4,6 +4,10 @@
 
 class QTabWidget;
 
+namespace ui {
+class LateContents;
+}
+
 namespace texts {
 
 class FindBar;
@@ -18,15 +22,19 @@ public:
     void setVisible(bool visible) override;
     void closeWindow();
 
-    QTabWidget* notebook() const { return notebook_; }
-    FindBar* findBar() const { return findBar_; }
+    // The pages and the find bar are made when the window is first shown,
+    // or when one of these is asked for, whichever is first.
+    QTabWidget* notebook() const;
+    FindBar* findBar() const;
 
 private:
+    void buildContents();
     void buildPages();
     void buildFind();
     PageMemo* memoOf(int page) const;
 
     QTabWidget* notebook_;
+    ui::LateContents* contents_;
     FindBar* findBar_ = nullptr;
     bool tabFontSet_ = false;
 };

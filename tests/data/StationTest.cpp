@@ -3,10 +3,10 @@
 // station over a failing disk brings the failure to a statement, to the
 // index repair a look-up starts and to the change history.
 
+#include "data/Station.h"
 #include "data/Engine.h"
 #include "data/Failure.h"
 #include "data/Query.h"
-#include "data/Station.h"
 #include "data/Table.h"
 #include "files/PageFile.h"
 #include "history/ChangeHistory.h"
@@ -103,8 +103,8 @@ TEST(TwoStations, EachReadsItsOwnFolderThroughItsOwnEngine)
     // Statements first on one, then on the other, then on the first again:
     // each engine keeps the tables of its own folder.
     EXPECT_EQ(colours(north.station()), (QStringList{QStringLiteral("północ 0"), QStringLiteral("północ 1")}));
-    EXPECT_EQ(colours(south.station()), (QStringList{QStringLiteral("południe 0"), QStringLiteral("południe 1"),
-                                                     QStringLiteral("południe 2")}));
+    EXPECT_EQ(colours(south.station()),
+              (QStringList{QStringLiteral("południe 0"), QStringLiteral("południe 1"), QStringLiteral("południe 2")}));
     EXPECT_EQ(colours(north.station()).size(), 2);
     EXPECT_EQ(tableColours(south.station()).size(), 3);
     EXPECT_EQ(tableColours(north.station()), colours(north.station()));
@@ -183,8 +183,8 @@ TEST(StationOnAFailingDisk, AHistoryAppendTheDiskRefusesFailsThePostWithItsMessa
 {
     TempDir dir;
     testing_support::writeCzestotl(dir.path(), frequencyRows(3, QStringLiteral("kolor ")));
-    auto fs = std::make_shared<FaultFileSystem>(
-        FaultFileSystem::at(Op::Write, history::ChangeHistory::fileName, 2, EIO));
+    auto fs =
+        std::make_shared<FaultFileSystem>(FaultFileSystem::at(Op::Write, history::ChangeHistory::fileName, 2, EIO));
     data::Station station(dir.path(), fs);
     auto t = dataset_test::programmerFrequencies(station);
     history::ChangeHistory::watch(*t, {QStringLiteral("NR")});
@@ -195,9 +195,10 @@ TEST(StationOnAFailingDisk, AHistoryAppendTheDiskRefusesFailsThePostWithItsMessa
 
     const data::Failure f = failureOf([&] { t->post(); });
     EXPECT_TRUE(fs->struck());
-    EXPECT_EQ(f.message(), QStringLiteral("Zmiana w tabeli CZESTOTL.DBF została zapisana, ale nie udało się jej "
-                                          "zapisać w historii zmian HISTORIA.DBF:\n")
-                               + said("Cannot write the table", history::ChangeHistory::fileName, EIO));
+    EXPECT_EQ(f.message(),
+              QStringLiteral("Zmiana w tabeli CZESTOTL.DBF została zapisana, ale nie udało się jej "
+                             "zapisać w historii zmian HISTORIA.DBF:\n")
+                  + said("Cannot write the table", history::ChangeHistory::fileName, EIO));
     EXPECT_EQ(f.code(), data::Failure::Code::Io);
     EXPECT_EQ(tableColours(station).first(), QStringLiteral("zmiana")) << "the change is kept";
 }

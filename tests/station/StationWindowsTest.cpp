@@ -11,6 +11,7 @@
 #include "texts/NotesWindow.h"
 #include "texts/TechDataWindow.h"
 #include "ui/ClickLabel.h"
+#include "ui/FormPlacement.h"
 #include "ui/Picture.h"
 #include "ui/RadioGroup.h"
 
@@ -198,6 +199,8 @@ TEST_F(Station, EveryDesignationOfTheFinderFindsItsModules)
         }
     }
     EXPECT_TRUE(noted);
+    // Read as a person reads them: in the window shown.
+    ui::showForm(shell->notesWindow());
     const auto* memo = child<QPlainTextEdit>(shell->notesWindow(), "Memo5");
     EXPECT_TRUE(memo->toPlainText().contains(QStringLiteral("EOT- 1......  - nie produkowany")));
 }
@@ -205,6 +208,7 @@ TEST_F(Station, EveryDesignationOfTheFinderFindsItsModules)
 // The notes window's list of EOT-7 modules is what the finder shows.
 TEST_F(Station, TheFinderAgreesWithTheNotesOnEot7)
 {
+    ui::showForm(shell->notesWindow());
     const QString notes = child<QPlainTextEdit>(shell->notesWindow(), "Memo2")->toPlainText();
     const struct {
         int tx;

@@ -123,8 +123,10 @@ const std::vector<ExpectedPage>& expectedPages()
 
 class NotesTest : public ::testing::Test {
 protected:
-    QTabWidget* notebook() const { return notes.findChild<QTabWidget*>(QStringLiteral("TabbedNotebook1")); }
-    QPlainTextEdit* memo(const char* name) const { return notes.findChild<QPlainTextEdit*>(QLatin1String(name)); }
+    // Through the window's accessor: the pages of a window not shown yet are
+    // made when they are first asked for.
+    QTabWidget* notebook() const { return notes.notebook(); }
+    QPlainTextEdit* memo(const char* name) const { return notebook()->findChild<QPlainTextEdit*>(QLatin1String(name)); }
     QString shownPage() const { return notebook()->tabText(notebook()->currentIndex()); }
     void choosePage(int index)
     {
