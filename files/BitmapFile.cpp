@@ -1,8 +1,7 @@
 #include "files/BitmapFile.h"
 
-#include "data/FileSystem.h"
-#include "data/Station.h"
 #include "files/PictureErrors.h"
+#include "files/PictureFile.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -48,37 +47,12 @@ bool pixelsMissing(QIODevice& file)
     return qint64(u32(10)) + stride * (height - 1) + rowBytes > file.size();
 }
 
-// The file's bytes, read through the file layer: a name that leads to a
-// named pipe or a device is refused at once instead of waiting on it.
-QByteArray contents(data::FileSystem& fs, const QString& path, const QString& fileName)
-{
-    int error = 0;
-    data::FileKind kind = data::FileKind::Regular;
-    const std::unique_ptr<data::File> file = fs.openRegular(path, data::FileSystem::Mode::Read, error, kind);
-    if (!file && kind != data::FileKind::Regular)
-        throw PictureErrors::notAFile(fileName, kind);
-    if (!file)
-        throw PictureErrors::cannotOpenFile(fileName);
-    constexpr qint64 kChunk = 256 * 1024;
-    QByteArray bytes;
-    for (;;) {
-        const qint64 had = bytes.size();
-        bytes.resize(had + kChunk);
-        const qint64 got = file->read(had, bytes.data() + had, kChunk);
-        if (got < 0)
-            throw PictureErrors::cannotOpenFile(fileName);
-        bytes.resize(had + got);
-        if (got < kChunk)
-            return bytes;
-    }
-}
-
 } // namespace
 
 QImage BitmapFile::read(const data::Station& station, const QString& fileName)
 {
     QBuffer file;
-    file.setData(contents(station.fileSystem(), station.filePath(fileName), fileName));
+    file.setData(PictureFile::contents(station, fileName));
     file.open(QIODevice::ReadOnly);
     if (pixelsMissing(file))
         throw PictureErrors::noImageData();

@@ -3,9 +3,9 @@
 #include "data/Station.h"
 #include "files/BitmapFile.h"
 #include "files/PictureErrors.h"
+#include "files/PictureFile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QBuffer>
 #include <QImageReader>
 
 namespace plan {
@@ -14,10 +14,9 @@ QImage PlanImage::read(const QString& fileName, data::Station& station)
 {
     if (!isPng(fileName))
         return files::BitmapFile::read(station, fileName);
-    const QString path = station.filePath(fileName);
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        throw files::PictureErrors::cannotOpenFile(fileName);
+    QBuffer file;
+    file.setData(files::PictureFile::contents(station, fileName));
+    file.open(QIODevice::ReadOnly);
     QImageReader reader(&file, "png");
     reader.setAutoTransform(false);
     QImage image = reader.read();
