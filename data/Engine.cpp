@@ -5,7 +5,6 @@
 #include "data/DbfModule.h"
 #include "data/EngineErrors.h"
 #include "data/FileLookup.h"
-#include "data/FileNames.h"
 #include "data/FileSystem.h"
 
 #include <QDir>
@@ -120,11 +119,9 @@ void Engine::detach(const Attached& table)
 bool Engine::stillAttached(const Attached& table) const
 {
     // Asked before every statement: the paths are made once, at attach.
-    // Where names ignore case, the exact name finds the file attached under
-    // its own spelling: that is no other file.
     const QString& exact = table.named;
-    const Qt::CaseSensitivity letterCase = fileNamesIgnoreCase() ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    if (QFileInfo::exists(exact) && exact.compare(table.path, letterCase) != 0)
+    const bool named = QFileInfo::exists(exact);
+    if (named && exact != table.path)
         return false;
     return identityOf(table.path) == table.identity;
 }
