@@ -1,5 +1,6 @@
 #include "app/Guard.h"
 
+#include "app/MainIcon.h"
 #include "data/Failure.h"
 #include "ui/BoxCaption.h"
 #include "ui/Handler.h"
@@ -32,6 +33,7 @@ void Guard::run(const std::function<void()>& handler)
 void Guard::report(const QString& message)
 {
     std::fprintf(stderr, "%s.\n", message.toLocal8Bit().constData());
+    MainIcon::install();
     QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), message + QLatin1Char('.'),
                     QMessageBox::Ok);
     box.setObjectName(QStringLiteral("failureBox"));
@@ -54,6 +56,7 @@ void Guard::reportFatal(const data::Failure& failure)
 {
     const QString text = fatalText(failure);
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    MainIcon::install();
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("applicationErrorBox"));
     ui::widenToCaption(box);

@@ -1,5 +1,6 @@
 #include "app/MainIcon.h"
 
+#include <QApplication>
 #include <QPixmap>
 
 #include <algorithm>
@@ -102,6 +103,12 @@ QIcon MainIcon::icon()
     for (int size : sizes())
         icon.addPixmap(QPixmap::fromImage(size == 16 ? drawn(16) : enlarged(large, size)));
     return icon;
+}
+
+void MainIcon::install()
+{
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(icon());
 }
 
 } // namespace app

@@ -15,6 +15,10 @@ namespace app {
 class MainIcon {
 public:
     static QIcon icon();
+    // The application's window icon, made and set the first time only: the
+    // main window gets it after its first paint, a message box shown before
+    // that gets it when it is shown.
+    static void install();
     // 16 and 32 are drawn; 64, 128 and 256 are the 32 picture enlarged.
     static QImage image(int size);
     static QList<int> sizes();

@@ -63,7 +63,6 @@ Shell::Shell(const QString& stationFolder, std::shared_ptr<data::FileSystem> fs)
     Guard::install();
     if (QtTexts::load(qtTexts_))
         QCoreApplication::installTranslator(&qtTexts_);
-    QApplication::setWindowIcon(MainIcon::icon());
     FontSubstitutes::install();
     planWindow_ = create<plan::PlanWindow>(station_, [](plan::PlanWindow& w) { w.onCreate(); });
     finderWindow_ = create<eot::FinderWindow>(station_, [](eot::FinderWindow& w) { w.onCreate(); });
@@ -186,9 +185,13 @@ void Shell::start()
     planWindow_->resize(ui::clientSizeOf(QSize(648, 488), ui::Frame::Sizeable));
     ui::placeForFirstShow(planWindow_.get());
     planWindow_->showMaximized();
-    // What the hidden windows leave to be built waits until the plan is on
-    // screen; a window shown before then builds its own at once.
-    ui::AfterFirstPaint::run(planWindow_.get(), [this] { completeLateContents(0); });
+    // The icon and what the hidden windows leave to be built wait until the
+    // plan is on screen; a window shown before then builds its own at once,
+    // and a start-up message sets the icon for itself.
+    ui::AfterFirstPaint::run(planWindow_.get(), [this] {
+        MainIcon::install();
+        completeLateContents(0);
+    });
 }
 
 void Shell::completeLateContents(size_t next)

@@ -7,6 +7,8 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace files {
 
 namespace {
@@ -47,21 +49,76 @@ bool pixelsMissing(QIODevice& file)
     return qint64(u32(10)) + stride * (height - 1) + rowBytes > file.size();
 }
 
-} // namespace
-
-QImage BitmapFile::read(const data::Station& station, const QString& fileName)
+QImage readerImage(const QByteArray& bytes)
 {
     QBuffer file;
-    file.setData(PictureFile::contents(station, fileName));
+    file.setData(bytes);
     file.open(QIODevice::ReadOnly);
-    if (pixelsMissing(file))
-        throw PictureErrors::noImageData();
     QImageReader reader(&file, "bmp");
     reader.setAutoTransform(false);
     QImage image = reader.read();
     if (image.isNull())
         throw PictureErrors::badImage(reader.errorString());
     return image;
+}
+
+void checkPixelsThere(const QByteArray& bytes)
+{
+    QBuffer file;
+    file.setData(bytes);
+    file.open(QIODevice::ReadOnly);
+    if (pixelsMissing(file))
+        throw PictureErrors::noImageData();
+}
+
+QImage decoded(const QByteArray& bytes)
+{
+    checkPixelsThere(bytes);
+    return readerImage(bytes);
+}
+
+// How much of an uncompressed bitmap the reader looks at before its pixels
+// (the headers, the bit masks and the largest colour table, or up to where
+// the pixels start), and then a row of pixels, so that the colours are not
+// cut short. The reader cannot fail on uncompressed rows: a short one only
+// ends the decoding. 0 for a bitmap of any other kind, decoded whole.
+qint64 headLength(const QByteArray& bytes)
+{
+    if (bytes.size() < 54 || !bytes.startsWith("BM"))
+        return 0;
+    const char* h = bytes.constData();
+    const quint32 infoSize = qFromLittleEndian<quint32>(h + 14);
+    if (infoSize != 40 && infoSize != 108 && infoSize != 124)
+        return 0;
+    const qint64 width = qFromLittleEndian<qint32>(h + 18);
+    const int bits = qFromLittleEndian<quint16>(h + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(h + 30);
+    const qint64 offset = qFromLittleEndian<quint32>(h + 10);
+    if (compression != 0 || width <= 0 || width > 65535 || (bits != 1 && bits != 4 && bits != 8 && bits != 24))
+        return 0;
+    constexpr qint64 largestColourTable = 256 * 4;
+    const qint64 beforePixels = std::max(offset, 14 + qint64(infoSize) + largestColourTable);
+    return beforePixels + (width * bits + 31) / 32 * 4 + 1;
+}
+
+} // namespace
+
+QImage BitmapFile::read(const data::Station& station, const QString& fileName)
+{
+    return decoded(PictureFile::contents(station, fileName));
+}
+
+BitmapFile::Pending BitmapFile::check(const data::Station& station, const QString& fileName)
+{
+    QByteArray bytes = PictureFile::contents(station, fileName);
+    const qint64 head = headLength(bytes);
+    if (head == 0 || head >= bytes.size()) {
+        const QImage image = decoded(bytes);
+        return {image.size(), [image] { return image; }};
+    }
+    checkPixelsThere(bytes);
+    const QImage first = readerImage(bytes.left(head));
+    return {first.size(), [bytes = std::move(bytes)] { return readerImage(bytes); }};
 }
 
 } // namespace files

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
+
+#include <functional>
 
 namespace data {
 class Station;
@@ -18,6 +21,17 @@ public:
     // "Cannot open file %s" naming `fileName`, one that is not a valid
     // bitmap with the reader's own message.
     static QImage read(const data::Station& station, const QString& fileName);
+
+    // A bitmap read as far as read() could fail, its pixels decoded later.
+    struct Pending {
+        QSize size;
+        // The picture read() would have given; it cannot fail.
+        std::function<QImage()> decode;
+    };
+    // Fails as read() fails. An uncompressed bitmap is decoded with its
+    // first row of pixels only, which meets every check the whole decode
+    // makes, and its bytes are kept for decode(); any other is decoded now.
+    static Pending check(const data::Station& station, const QString& fileName);
 };
 
 } // namespace files

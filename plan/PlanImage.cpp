@@ -25,4 +25,12 @@ QImage PlanImage::read(const QString& fileName, data::Station& station)
     return image;
 }
 
+files::BitmapFile::Pending PlanImage::check(const QString& fileName, data::Station& station)
+{
+    if (!isPng(fileName))
+        return files::BitmapFile::check(station, fileName);
+    const QImage image = read(fileName, station);
+    return {image.size(), [image] { return image; }};
+}
+
 } // namespace plan

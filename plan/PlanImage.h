@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/BitmapFile.h"
+
 #include <QImage>
 #include <QString>
 
@@ -14,6 +16,9 @@ namespace plan {
 class PlanImage {
 public:
     static QImage read(const QString& fileName, data::Station& station);
+    // Fails as read() fails; a bitmap's pixels may be decoded later, when
+    // the picture is wanted.
+    static files::BitmapFile::Pending check(const QString& fileName, data::Station& station);
     static bool isPng(const QString& fileName)
     {
         return fileName.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);

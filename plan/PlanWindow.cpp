@@ -211,11 +211,11 @@ void PlanWindow::createFromBuiltIn()
 {
     shown_ = 0;
     applyMarkerVisibility();
-    pictures_[0]->setImage(PlanImage::read(layout_.plans[0].file, station_));
+    loadPicture(0);
     pictures_[0]->show();
     pictures_[1]->hide();
     updateScrollRange();
-    pictures_[1]->setImage(PlanImage::read(layout_.plans[1].file, station_));
+    loadPicture(1);
     updateScrollRange();
 }
 
@@ -231,7 +231,7 @@ void PlanWindow::createFromTables()
         const PlanLayout::Plan& p = layout_.plans[i];
         ui::runHandler([&] {
             try {
-                pictures_[i]->setImage(PlanImage::read(p.file, station_));
+                loadPicture(i);
             } catch (const data::Failure& f) {
                 if (p.record == 0)
                     throw;
@@ -240,6 +240,19 @@ void PlanWindow::createFromTables()
         });
     }
     updateScrollRange();
+}
+
+// A hidden plan's picture is checked now, with the same failures, and
+// decoded when it is first shown.
+void PlanWindow::loadPicture(size_t index)
+{
+    const QString& file = layout_.plans[index].file;
+    if (int(index) == shown_) {
+        pictures_[index]->setImage(PlanImage::read(file, station_));
+        return;
+    }
+    files::BitmapFile::Pending pending = PlanImage::check(file, station_);
+    pictures_[index]->setImage(pending.size, std::move(pending.decode));
 }
 
 void PlanWindow::showPlan(int index)

@@ -94,6 +94,7 @@ private:
     void makePlanCommands();
     void createFromBuiltIn();
     void createFromTables();
+    void loadPicture(size_t index);
 
     data::Station& station_;
     PlanLayout layout_;

@@ -1,5 +1,7 @@
 #include "ui/Picture.h"
 
+#include "ui/Handler.h"
+
 #include <QPainter>
 
 namespace ui {
@@ -13,15 +15,35 @@ Picture::Picture(const char* name, QWidget* parent, const QRect& geometry) : QWi
 
 void Picture::setImage(const QImage& image)
 {
+    decode_ = nullptr;
     image_ = image;
     drawn_ = QImage();
     resize(image_.size());
     update();
 }
 
+void Picture::setImage(const QSize& size, std::function<QImage()> decode)
+{
+    decode_ = std::move(decode);
+    image_ = QImage();
+    drawn_ = QImage();
+    resize(size);
+    update();
+}
+
+const QImage& Picture::image() const
+{
+    if (decode_) {
+        const std::function<QImage()> decode = std::move(decode_);
+        decode_ = nullptr;
+        runHandler([&] { image_ = decode(); });
+    }
+    return image_;
+}
+
 void Picture::paintEvent(QPaintEvent*)
 {
-    if (image_.isNull())
+    if (image().isNull())
         return;
     // A 16-colour bitmap was converted pixel by pixel at every paint, which
     // cost more than the rest of the plan window; converted once, a paint

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 namespace ui {
 
 // A picture control: draws its bitmap at its own top-left corner, one
@@ -17,13 +19,17 @@ public:
 
     // Shows `image` (read by files::BitmapFile, as the check reads it).
     void setImage(const QImage& image);
-    const QImage& image() const { return image_; }
+    // The same, decoded by `decode` when it is first painted or asked for:
+    // a picture that starts hidden costs nothing until then.
+    void setImage(const QSize& size, std::function<QImage()> decode);
+    const QImage& image() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage image_;
+    mutable std::function<QImage()> decode_;
+    mutable QImage image_;
     QImage drawn_; // the bitmap in a format a paint copies, made at the first paint
 };
 

@@ -3,9 +3,14 @@
 #include "plan/PlanTableWriter.h"
 #include "tests/plan/OwnStation.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -247,6 +252,110 @@ TEST(PlanPictures, BitmapsOfEveryDepthWindowsWritesAndPng)
     EXPECT_EQ(plan::PlanImage::read(QStringLiteral("Plan.PNG"), dir.station()).size(), QSize(5, 3));
     dir.write(QStringLiteral("zly.png"), QByteArray("\x89PNG not really"));
     EXPECT_THROW(plan::PlanImage::read(QStringLiteral("zly.png"), dir.station()), data::Failure);
+}
+
+} // namespace
+
+namespace {
+
+// The hidden plan's picture is only checked at start: the check must fail
+// exactly where the whole reading fails, with its message, and what it
+// decodes later must be what the reading gives.
+struct Outcome {
+    QString failure;
+    QImage image;
+};
+
+Outcome readWhole(const QString& name, data::Station& station)
+{
+    try {
+        return {{}, plan::PlanImage::read(name, station)};
+    } catch (const data::Failure& f) {
+        return {f.message(), {}};
+    }
+}
+
+Outcome checkThenDecode(const QString& name, data::Station& station)
+{
+    try {
+        files::BitmapFile::Pending pending = plan::PlanImage::check(name, station);
+        const QImage image = pending.decode();
+        EXPECT_EQ(pending.size, image.size()) << name.toStdString();
+        return {{}, image};
+    } catch (const data::Failure& f) {
+        return {f.message(), {}};
+    }
+}
+
+void put32(QByteArray& bytes, int at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+TEST(PlanPictures, AHiddenPictureCheckedFailsAsItsReadingAndDecodesTheSame)
+{
+    QFile shipped(QStringLiteral(OBW_SOURCE_DIR "/station/kzn.bmp"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    std::vector<std::pair<QString, QByteArray>> bases{{QStringLiteral("4"), shipped.readAll()}};
+    QImage drawn(600, 20, QImage::Format_RGB32);
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            drawn.setPixel(x, y, qRgb(x % 256, (y * 13) % 256, (x * y) % 256));
+    for (QImage::Format format : {QImage::Format_Mono, QImage::Format_Indexed8, QImage::Format_RGB32}) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(drawn.convertToFormat(format).save(&buffer, "BMP"));
+        bases.emplace_back(QString::number(int(format)), buffer.data());
+    }
+    const std::vector<std::pair<const char*, std::function<void(QByteArray&)>>> changes{
+        {"as written", [](QByteArray&) {}},
+        {"ends in the colours", [](QByteArray& b) { b.truncate(80); }},
+        {"ends a row after the colours", [](QByteArray& b) { b.truncate(1200); }},
+        {"ends in the pixels", [](QByteArray& b) { b.truncate(b.size() / 2); }},
+        {"last byte missing", [](QByteArray& b) { b.chop(1); }},
+        {"more colours than 256", [](QByteArray& b) { put32(b, 46, 300); }},
+        {"colours into the pixels", [](QByteArray& b) { put32(b, 46, 256); }},
+        {"pixels start at the colours", [](QByteArray& b) { put32(b, 10, 54); }},
+        {"pixels start in the header", [](QByteArray& b) { put32(b, 10, 20); }},
+        {"pixels start past the end", [](QByteArray& b) { put32(b, 10, 0x7FFFFFFF); }},
+        {"two planes", [](QByteArray& b) { b[26] = 2; }},
+        {"5 bits", [](QByteArray& b) { b[28] = 5; }},
+        {"run-length", [](QByteArray& b) { put32(b, 30, 2); }},
+        {"no width", [](QByteArray& b) { put32(b, 18, 0); }},
+        {"no height", [](QByteArray& b) { put32(b, 22, 0); }},
+        {"top-down", [](QByteArray& b) { put32(b, 22, quint32(-2)); }},
+        {"too wide", [](QByteArray& b) { put32(b, 18, 200000); }},
+        {"a larger header", [](QByteArray& b) { put32(b, 14, 108); }},
+        {"an unknown header", [](QByteArray& b) { put32(b, 14, 99); }},
+        {"no signature", [](QByteArray& b) { b[0] = 'X'; }},
+    };
+    testing_support::TempDir dir;
+    std::vector<QString> names;
+    for (const auto& [depth, bytes] : bases) {
+        for (size_t c = 0; c < changes.size(); ++c) {
+            QByteArray changed = bytes;
+            changes[c].second(changed);
+            names.push_back(QStringLiteral("p%1-%2.bmp").arg(depth).arg(c));
+            dir.write(names.back(), changed);
+        }
+    }
+    size_t good = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const Outcome whole = readWhole(names[i], dir.station());
+        const Outcome checked = checkThenDecode(names[i], dir.station());
+        const std::string what = names[i].toStdString() + ": " + changes[i % changes.size()].first;
+        EXPECT_EQ(checked.failure, whole.failure) << what;
+        EXPECT_EQ(checked.image.size(), whole.image.size()) << what;
+        EXPECT_EQ(checked.image.format(), whole.image.format()) << what;
+        // Where the file leaves rows unset, Qt leaves them as the memory was:
+        // two readings differ there too.
+        if (readWhole(names[i], dir.station()).image == whole.image) {
+            EXPECT_TRUE(checked.image == whole.image) << what;
+        }
+        good += whole.failure.isEmpty();
+    }
+    EXPECT_GT(good, bases.size()); // the cases do not all fail
 }
 
 } // namespace
