@@ -1,13 +1,17 @@
 #include "files/BitmapFile.h"
 
 #include "files/PictureErrors.h"
+#include "data/FileSystem.h"
 #include "files/PictureFile.h"
+#include "files/PlainBitmap.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QtEndian>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace files {
 
@@ -101,24 +105,92 @@ qint64 headLength(const QByteArray& bytes)
     return beforePixels + (width * bits + 31) / 32 * 4 + 1;
 }
 
+// The head of an uncompressed bitmap (headLength) told it has one row, so
+// that the reader checks it without making room for all its rows; empty
+// where the height could matter to the reader's checks (none, or too many
+// pixels to be sure that all of them would fit), and the whole must be read.
+QByteArray oneRowHead(const QByteArray& bytes, qint64 head)
+{
+    const qint64 width = qFromLittleEndian<qint32>(bytes.constData() + 18);
+    const qint32 height = qFromLittleEndian<qint32>(bytes.constData() + 22);
+    const qint64 rows = qAbs(qint64(height));
+    constexpr qint64 fewPixels = 16384LL * 16384;
+    const qint64 room = qint64(QImageReader::allocationLimit()) << 20;
+    if (rows == 0 || width * rows > fewPixels || (room > 0 && width * rows * 4 > room))
+        return {};
+    QByteArray copy = bytes.left(head);
+    qToLittleEndian<qint32>(height < 0 ? -1 : 1, copy.data() + 22);
+    return copy;
+}
+
+QSize headerSize(const QByteArray& bytes)
+{
+    const qint32 height = qFromLittleEndian<qint32>(bytes.constData() + 22);
+    return {qFromLittleEndian<qint32>(bytes.constData() + 18), int(qAbs(qint64(height)))};
+}
+
+// The header of a file of the common kind (PlainBitmap), read from the
+// open file; nothing for a file of another kind.
+std::optional<PlainBitmap::Header> plainHeader(data::File& file)
+{
+    data::FileInfo info;
+    if (file.info(info) != 0)
+        return std::nullopt;
+    QByteArray head(std::min(info.size, PlainBitmap::headLength), Qt::Uninitialized);
+    if (file.read(0, head.data(), head.size()) != head.size())
+        return std::nullopt;
+    return PlainBitmap::recognise(head, info.size);
+}
+
+// The picture of a file of the common kind, decoded from the file without
+// its bytes held whole; nothing where there is no room for it.
+std::optional<QImage> plainImage(data::File& file, const PlainBitmap::Header& header, const QString& fileName)
+{
+    std::optional<QImage> image = PlainBitmap::decode(header, [&file](qint64 offset, char* buffer, qint64 size) {
+        return file.read(offset, buffer, size) == size;
+    });
+    if (!image)
+        throw PictureErrors::cannotOpenFile(fileName);
+    if (image->isNull())
+        return std::nullopt; // the reader words it
+    return image;
+}
+
 } // namespace
 
 QImage BitmapFile::read(const data::Station& station, const QString& fileName)
 {
-    return decoded(PictureFile::contents(station, fileName));
+    const std::unique_ptr<data::File> file = PictureFile::open(station, fileName);
+    if (const std::optional<PlainBitmap::Header> header = plainHeader(*file)) {
+        if (std::optional<QImage> plain = plainImage(*file, *header, fileName))
+            return *std::move(plain);
+    }
+    return decoded(PictureFile::contents(*file, fileName));
 }
 
 BitmapFile::Pending BitmapFile::check(const data::Station& station, const QString& fileName)
 {
-    QByteArray bytes = PictureFile::contents(station, fileName);
+    QByteArray bytes;
+    {
+        const std::unique_ptr<data::File> file = PictureFile::open(station, fileName);
+        if (const std::optional<PlainBitmap::Header> header = plainHeader(*file))
+            return {QSize(header->width, header->height), [&station, fileName] { return read(station, fileName); }};
+        bytes = PictureFile::contents(*file, fileName);
+    }
     const qint64 head = headLength(bytes);
     if (head == 0 || head >= bytes.size()) {
         const QImage image = decoded(bytes);
         return {image.size(), [image] { return image; }};
     }
     checkPixelsThere(bytes);
-    const QImage first = readerImage(bytes.left(head));
-    return {first.size(), [bytes = std::move(bytes)] { return readerImage(bytes); }};
+    QSize size;
+    if (const QByteArray oneRow = oneRowHead(bytes, head); !oneRow.isEmpty()) {
+        readerImage(oneRow);
+        size = headerSize(bytes);
+    } else {
+        size = readerImage(bytes.left(head)).size();
+    }
+    return {size, [bytes = std::move(bytes)] { return readerImage(bytes); }};
 }
 
 } // namespace files

@@ -25,10 +25,13 @@ public:
     // A bitmap read as far as read() could fail, its pixels decoded later.
     struct Pending {
         QSize size;
-        // The picture read() would have given; it cannot fail.
+        // The picture read() would have given.
         std::function<QImage()> decode;
     };
-    // Fails as read() fails. An uncompressed bitmap is decoded with its
+    // Fails as read() fails. A bitmap of the common kind (PlainBitmap) is
+    // only looked at, and read from its file by decode(), which fails as
+    // read() fails if the file has changed or gone since; `station` must
+    // outlive decode(). Another uncompressed bitmap is decoded with its
     // first row of pixels only, which meets every check the whole decode
     // makes, and its bytes are kept for decode(); any other is decoded now.
     static Pending check(const data::Station& station, const QString& fileName);

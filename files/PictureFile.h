@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 namespace data {
+class File;
 class Station;
 }
 
@@ -16,6 +19,10 @@ namespace files {
 class PictureFile {
 public:
     static QByteArray contents(const data::Station& station, const QString& fileName);
+
+    // The same in two steps: the open file, then all its bytes.
+    static std::unique_ptr<data::File> open(const data::Station& station, const QString& fileName);
+    static QByteArray contents(data::File& file, const QString& fileName);
 };
 
 } // namespace files

@@ -3,6 +3,7 @@
 #include "ui/Controls.h"
 #include "ui/FormFrame.h"
 #include "ui/FormPlacement.h"
+#include "ui/LateContents.h"
 #include "ui/MaskStyle.h"
 #include "ui/WinFont.h"
 
@@ -18,7 +19,18 @@ AccessCodeDialog::AccessCodeDialog()
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     ui::setFixedClientSize(this, QSize(236, 93));
     ui::setScreenCentred(this);
+    // Even hidden, an edit box lays out its empty text in a font of its own.
+    controls_ = new ui::LateContents(this, [this] { buildControls(); });
+}
 
+QLineEdit* AccessCodeDialog::codeEdit() const
+{
+    controls_->complete();
+    return password_;
+}
+
+void AccessCodeDialog::buildControls()
+{
     ui::makeLabel(this, "Label1", QStringLiteral("Enter password:"), QPoint(8, 9));
 
     password_ = new QLineEdit(this);
@@ -42,6 +54,8 @@ AccessCodeDialog::AccessCodeDialog()
 // not in ui::FirstShow, whose work comes after the prompt is laid out.
 void AccessCodeDialog::setVisible(bool visible)
 {
+    if (visible)
+        controls_->complete();
     if (visible && !fontSet_) {
         fontSet_ = true;
         setFont(ui::winFont(QStringLiteral("MS Sans Serif"), 11, true));

@@ -4,6 +4,10 @@
 
 class QLineEdit;
 
+namespace ui {
+class LateContents;
+}
+
 namespace sections {
 
 // The access-code prompt, shown modally by the two locks.
@@ -12,12 +16,16 @@ class AccessCodeDialog : public QDialog {
 public:
     AccessCodeDialog();
 
-    QLineEdit* codeEdit() const { return password_; }
+    // Made when the prompt is first shown or this is first asked for.
+    QLineEdit* codeEdit() const;
 
     void setVisible(bool visible) override;
 
 private:
-    QLineEdit* password_;
+    void buildControls();
+
+    ui::LateContents* controls_;
+    QLineEdit* password_ = nullptr;
     bool fontSet_ = false;
 };
 

@@ -23,7 +23,11 @@ constexpr std::uint32_t activeBorder = 0x00B4B4B4; // clActiveBorder of the stan
 
 DescriptionsWindow::DescriptionsWindow(data::Station& station)
     : documents_(new QMdiArea),
-      viewer_(station, documents_, files::PageSet::descriptions()),
+      viewer_(station, this, documents_, files::PageSet::descriptions(),
+              [](PageMemo* memo) {
+                  memo->setGeometry(16, 16, 425, 329);
+                  Memo::setColor(memo, ui::winColor(descriptionsMemoColor));
+              }),
       tools_(this, documents_, viewer_)
 {
     setObjectName(QStringLiteral("Op"));
@@ -39,8 +43,6 @@ DescriptionsWindow::DescriptionsWindow(data::Station& station)
     documents_->setBackground(ui::winColor(descriptionsColor));
     setCentralWidget(documents_);
 
-    viewer_.memo()->setGeometry(16, 16, 425, 329);
-    Memo::setColor(viewer_.memo(), ui::winColor(descriptionsMemoColor));
     viewer_.tabs()->setGeometry(16, 344, 425, 17);
     viewer_.tabs()->setBackgroundColor(ui::winColor(activeBorder));
     viewer_.tabs()->setDithered(false);
@@ -56,6 +58,13 @@ void DescriptionsWindow::buildMenu()
     ui::addCommand(tablice, "Uwagi1", QStringLiteral("Uwagi"), {});
     tablice->addSeparator();
     tablice->addActions(tools_.actions());
+}
+
+void DescriptionsWindow::setVisible(bool visible)
+{
+    if (visible)
+        viewer_.complete();
+    QMainWindow::setVisible(visible);
 }
 
 void DescriptionsWindow::onCreate()

@@ -19,6 +19,7 @@ class DescriptionsWindow : public QMainWindow {
 public:
     explicit DescriptionsWindow(data::Station& station);
 
+    void setVisible(bool visible) override;
     void onCreate();
     void changePage(int newTab, bool& allowChange);
     void loadPage();

@@ -2,6 +2,7 @@
 
 #include "files/PageFile.h"
 #include "texts/Memo.h"
+#include "ui/LateContents.h"
 #include "ui/TabStrip.h"
 #include "ui/WinFont.h"
 
@@ -35,35 +36,56 @@ private:
 
 } // namespace
 
-PageViewer::PageViewer(data::Station& station, QWidget* host, Pages pages)
+PageViewer::PageViewer(data::Station& station, QWidget* window, QWidget* host, Pages pages, Dress dress)
     : station_(station),
       pages_(std::move(pages)),
-      memo_(new PageMemo(host)),
       tabs_(new ui::TabStrip(host))
 {
+    tabs_->setObjectName(QStringLiteral("TabSet1"));
+    tabs_->setFont(ui::winFont(QStringLiteral("MS Sans Serif"), 11));
+    tabs_->setTabs(files::PageSet::tabCaptions());
+    tabs_->setCurrentIndex(0);
+    late_ = new ui::LateContents(window, [this, host, dress = std::move(dress)] { buildMemo(host, dress); });
+}
+
+void PageViewer::buildMemo(QWidget* host, const Dress& dress)
+{
+    memo_ = new PageMemo(host);
+    // Below the strip and all that came after it, as if made first.
+    memo_->stackUnder(tabs_);
     memo_->setObjectName(QStringLiteral("Memo1"));
     memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     memo_->setFocusPolicy(Qt::ClickFocus); // not a tab stop
+    dress(memo_);
+    QStringList lines;
+    lines.swap(waiting_);
+    addLines(lines);
+}
 
-    tabs_->setObjectName(QStringLiteral("TabSet1"));
-    tabs_->setFont(ui::winFont(QStringLiteral("MS Sans Serif"), 11));
-    tabs_->setTabs(files::PageSet::tabCaptions());
-    tabs_->setCurrentIndex(0);
+PageMemo* PageViewer::memo() const
+{
+    complete();
+    return memo_;
+}
+
+void PageViewer::complete() const
+{
+    late_->complete();
 }
 
 void PageViewer::create()
 {
-    memo_->clear();
+    clear();
     fileName_ = pages_.atCreation;
     load();
 }
 
 void PageViewer::change(int newTab, bool& /*allowChange*/)
 {
-    memo_->clear();
+    clear();
     tabText_ = tabs_->tabs().at(newTab);
     fileName_ = pages_.fileOfTab(tabText_);
     load();
@@ -79,11 +101,27 @@ std::vector<PageSearch::Page> PageViewer::pages() const
 
 void PageViewer::load()
 {
+    read(fileName_, [this](const QStringList& lines) { addLines(lines); });
+}
+
+void PageViewer::clear()
+{
+    if (memo_)
+        memo_->clear();
+    waiting_.clear();
+}
+
+void PageViewer::addLines(const QStringList& lines)
+{
+    if (!memo_) {
+        waiting_ += lines;
+        return;
+    }
     // A page is read from its top: the memo's cursor stays there while the
     // lines go in (moving it back afterwards would lay out a long page once
     // more), then follows typing again.
     const HeldCursor held(memo_);
-    read(fileName_, [this](const QStringList& lines) { Memo::addLines(memo_, lines); });
+    Memo::addLines(memo_, lines);
 }
 
 void PageViewer::read(const QString& fileName, const files::PageFile::LinesSink& sink) const

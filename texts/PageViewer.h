@@ -5,7 +5,9 @@
 #include "texts/PageSearch.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -15,6 +17,7 @@ class Station;
 }
 
 namespace ui {
+class LateContents;
 class TabStrip;
 }
 
@@ -24,15 +27,25 @@ namespace texts {
 // it a strip of 21 tabs, "Spis" (the contents page) and "1" to "20", each
 // loading its page file. The window that hosts it places and colours the two
 // controls and binds its own handlers to the operations here.
+//
+// The memo is made when the window is first shown or the memo is first asked
+// for (ui::LateContents of `window`): laying out even an empty page costs a
+// font of its own, which the program's start does not need. Pages are still
+// read when asked; until the memo is there their lines wait.
 class PageViewer {
 public:
     using Pages = files::PageSet;
+    // What the window does to a new memo: place it, colour it.
+    using Dress = std::function<void(PageMemo*)>;
 
-    // The pages are the station's files.
-    PageViewer(data::Station& station, QWidget* host, Pages pages);
+    // The pages are the station's files; the controls go in `host`.
+    PageViewer(data::Station& station, QWidget* window, QWidget* host, Pages pages, Dress dress);
 
-    PageMemo* memo() const { return memo_; }
+    // Made now if not yet made.
+    PageMemo* memo() const;
     ui::TabStrip* tabs() const { return tabs_; }
+    // For the window's setVisible: the memo made before it shows.
+    void complete() const;
 
     // Creation: an empty memo, then the contents page.
     void create();
@@ -51,10 +64,17 @@ public:
     const QString& fileName() const { return fileName_; }
 
 private:
+    void buildMemo(QWidget* host, const Dress& dress);
+    void clear();
+    void addLines(const QStringList& lines);
+
     data::Station& station_;
     Pages pages_;
-    PageMemo* memo_;
+    PageMemo* memo_ = nullptr;
     ui::TabStrip* tabs_;
+    ui::LateContents* late_;
+    // Lines read while there is no memo yet.
+    QStringList waiting_;
     QString tabText_;
     QString fileName_;
 };

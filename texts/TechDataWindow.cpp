@@ -17,7 +17,7 @@ constexpr std::uint32_t techDataMemoColor = 0x00CAFDD7;
 } // namespace
 
 TechDataWindow::TechDataWindow(data::Station& station)
-    : viewer_(station, this, files::PageSet::technicalData()),
+    : viewer_(station, this, this, files::PageSet::technicalData(), [this](PageMemo* memo) { dressMemo(memo); }),
       tools_(this, this, viewer_)
 {
     setObjectName(QStringLiteral("Dtech"));
@@ -27,15 +27,26 @@ TechDataWindow::TechDataWindow(data::Station& station)
     move(226, 87);
     ui::setBackground(this, ui::winColor(techDataColor));
 
-    viewer_.memo()->setGeometry(18, 24, 425, 329);
-    Memo::setColor(viewer_.memo(), ui::winColor(techDataMemoColor));
     // The strip keeps its own colours: button face, dithered.
     viewer_.tabs()->setGeometry(16, 352, 425, 21);
     viewer_.tabs()->setChangeHandler([this](int newTab, bool& allow) { changePage(newTab, allow); });
 
     // No menu bar: find and print are offered on a right-click.
     ui::ContextActions::offer(this, tools_.actions());
-    ui::ContextActions::appendTo(viewer_.memo(), tools_.actions());
+}
+
+void TechDataWindow::dressMemo(PageMemo* memo)
+{
+    memo->setGeometry(18, 24, 425, 329);
+    Memo::setColor(memo, ui::winColor(techDataMemoColor));
+    ui::ContextActions::appendTo(memo, tools_.actions());
+}
+
+void TechDataWindow::setVisible(bool visible)
+{
+    if (visible)
+        viewer_.complete();
+    QWidget::setVisible(visible);
 }
 
 void TechDataWindow::onCreate()

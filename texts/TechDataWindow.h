@@ -17,6 +17,7 @@ class TechDataWindow : public QWidget {
 public:
     explicit TechDataWindow(data::Station& station);
 
+    void setVisible(bool visible) override;
     void onCreate();
     void changePage(int newTab, bool& allowChange);
     void loadPage();
@@ -25,6 +26,8 @@ public:
     const ViewerTools& tools() const { return tools_; }
 
 private:
+    void dressMemo(PageMemo* memo);
+
     PageViewer viewer_;
     ViewerTools tools_;
 };

@@ -2,7 +2,10 @@
 
 #include "ui/Handler.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -41,19 +44,50 @@ const QImage& Picture::image() const
     return image_;
 }
 
-void Picture::paintEvent(QPaintEvent*)
+void Picture::paintEvent(QPaintEvent* event)
 {
     if (image().isNull())
         return;
-    // A 16-colour bitmap was converted pixel by pixel at every paint, which
-    // cost more than the rest of the plan window; converted once, a paint
-    // copies it.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (image_.format() == QImage::Format_Indexed8 && !image_.hasAlphaChannel() && devicePixelRatio() == 1.0) {
+        paintIndexed(painter, event->rect() & QRect(QPoint(0, 0), image_.size()));
+        return;
+    }
     if (drawn_.isNull())
         drawn_ = image_.convertToFormat(image_.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                                  : QImage::Format_RGB32);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QRect(QPoint(0, 0), image_.size()), drawn_);
+}
+
+// A 16- or 256-colour bitmap is drawn a band of rows at a time, its pixels
+// turned into the screen's through its colours as Qt turns them: drawn as it
+// is, each pixel went the slow way, and turned whole at once it took fresh
+// memory of four times its size.
+void Picture::paintIndexed(QPainter& painter, const QRect& area)
+{
+    constexpr int bandRows = 32;
+    if (area.isEmpty())
+        return;
+    QList<QRgb> colours = image_.colorTable();
+    if (colours.isEmpty()) {
+        for (int i = 0; i < 256; ++i)
+            colours << qRgb(i, i, i);
+    }
+    colours.resize(256, 0xFF000000); // an index past the colours: black
+    const QRgb* screen = colours.constData();
+    if (band_.width() < area.width())
+        band_ = QImage(area.width(), bandRows, QImage::Format_RGB32);
+    for (int top = area.top(); top <= area.bottom(); top += bandRows) {
+        const int rows = std::min(bandRows, area.bottom() + 1 - top);
+        for (int r = 0; r < rows; ++r) {
+            const uchar* __restrict from = image_.constScanLine(top + r) + area.left();
+            QRgb* __restrict to = reinterpret_cast<QRgb*>(band_.scanLine(r));
+            for (int x = 0; x < area.width(); ++x)
+                to[x] = screen[from[x]];
+        }
+        painter.drawImage(QPoint(area.left(), top), band_, QRect(0, 0, area.width(), rows));
+    }
 }
 
 } // namespace ui

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+class QPainter;
+
 #include <functional>
 
 namespace ui {
@@ -28,9 +30,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintIndexed(QPainter& painter, const QRect& area);
+
     mutable std::function<QImage()> decode_;
     mutable QImage image_;
-    QImage drawn_; // the bitmap in a format a paint copies, made at the first paint
+    QImage drawn_; // a bitmap of direct colours in a format a paint copies, made at the first paint
+    QImage band_;  // a few rows of an indexed bitmap in screen pixels, for each paint again
 };
 
 } // namespace ui

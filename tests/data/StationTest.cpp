@@ -8,6 +8,7 @@
 #include "data/Failure.h"
 #include "data/Query.h"
 #include "data/Table.h"
+#include "files/BitmapFile.h"
 #include "files/PageFile.h"
 #include "history/ChangeHistory.h"
 #include "tests/data/DataSetTestSupport.h"
@@ -133,6 +134,24 @@ TEST(StationOnAFailingDisk, AStatementFailsWithTheDisksMessageAndCode)
     EXPECT_TRUE(fs->struck());
     EXPECT_EQ(f.message(), said("Cannot read the table", kFrequencies, EIO));
     EXPECT_EQ(f.code(), data::Failure::Code::Io);
+}
+
+// A plan picture read in rows straight from its file: a row the disk
+// refuses fails the reading as a file that cannot be read, never a picture
+// with rows missing.
+TEST(StationOnAFailingDisk, APictureWhoseRowsTheDiskRefusesIsNotShownHalfRead)
+{
+    TempDir dir;
+    QFile shipped(QStringLiteral(OBW_SOURCE_DIR "/station/kzn.bmp"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    dir.write(QStringLiteral("kzn.bmp"), shipped.readAll());
+    for (int nth : {2, 3, 5}) { // after the head: the first rows, later rows
+        auto fs = std::make_shared<FaultFileSystem>(FaultFileSystem::at(Op::Read, QStringLiteral("kzn.bmp"), nth, EIO));
+        const data::Station station(dir.path(), fs);
+        const data::Failure f = failureOf([&] { files::BitmapFile::read(station, QStringLiteral("KZN.BMP")); });
+        EXPECT_TRUE(fs->struck()) << nth;
+        EXPECT_EQ(f.message(), QStringLiteral("Cannot open file KZN.BMP")) << nth;
+    }
 }
 
 // A look-up by the frequency code finds the index stale and starts its

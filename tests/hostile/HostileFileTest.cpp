@@ -266,7 +266,7 @@ TEST(HostileFile, EachGivesItsMessageAndNothingIsReadOrAllocatedBeyondTheFile)
         {"a contents page that is a named pipe", namedPipe("Spis.Txt"),
          failureBox(QStringLiteral("Cannot open file Spis.Txt: it is a named pipe, not a file.")),
          [](app::Shell& shell) {
-             auto* memo = shell.descriptionsWindow()->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+             QPlainTextEdit* memo = shell.descriptionsWindow()->viewer().memo();
              EXPECT_TRUE(memo->toPlainText().isEmpty());
          }},
         {"a zero-length table",
@@ -320,7 +320,7 @@ TEST(HostileFile, EachGivesItsMessageAndNothingIsReadOrAllocatedBeyondTheFile)
         {"a contents page of 10 MiB on one line",
          [](const TempDir& dir) { dir.write(QStringLiteral("Spis.Txt"), oneLine(kLongPage)); }, QString(),
          [](app::Shell& shell) {
-             auto* memo = shell.descriptionsWindow()->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+             QPlainTextEdit* memo = shell.descriptionsWindow()->viewer().memo();
              ui::showForm(shell.descriptionsWindow());
              QApplication::processEvents();
              EXPECT_EQ(memo->document()->blockCount(), 2); // the line, then the empty one after its end

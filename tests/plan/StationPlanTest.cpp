@@ -1,10 +1,12 @@
 #include "data/Failure.h"
+#include "files/PlainBitmap.h"
 #include "plan/PlanImage.h"
 #include "plan/PlanTableWriter.h"
 #include "tests/plan/OwnStation.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 
 #include <gtest/gtest.h>
 
@@ -287,6 +289,21 @@ Outcome checkThenDecode(const QString& name, data::Station& station)
     }
 }
 
+// Whether reading `name` gives `whole` again over memory just filled with
+// other bytes: not where the file leaves rows unset, which Qt leaves as the
+// memory was.
+bool settled(const QString& name, data::Station& station, const QImage& whole)
+{
+    for (char fill : {'\x00', '\xA5', '\xFF'}) {
+        {
+            const QByteArray junk(whole.sizeInBytes(), fill);
+        }
+        if (!(readWhole(name, station).image == whole))
+            return false;
+    }
+    return true;
+}
+
 void put32(QByteArray& bytes, int at, quint32 value)
 {
     for (int i = 0; i < 4; ++i)
@@ -326,6 +343,12 @@ TEST(PlanPictures, AHiddenPictureCheckedFailsAsItsReadingAndDecodesTheSame)
         {"no height", [](QByteArray& b) { put32(b, 22, 0); }},
         {"top-down", [](QByteArray& b) { put32(b, 22, quint32(-2)); }},
         {"too wide", [](QByteArray& b) { put32(b, 18, 200000); }},
+        {"too tall", [](QByteArray& b) { put32(b, 22, 0x7FFFFFFF); }},
+        {"the tallest top-down", [](QByteArray& b) { put32(b, 22, 0x80000000); }},
+        {"more pixels than fit", [](QByteArray& b) {
+             put32(b, 18, 30000);
+             put32(b, 22, 30000);
+         }},
         {"a larger header", [](QByteArray& b) { put32(b, 14, 108); }},
         {"an unknown header", [](QByteArray& b) { put32(b, 14, 99); }},
         {"no signature", [](QByteArray& b) { b[0] = 'X'; }},
@@ -350,12 +373,114 @@ TEST(PlanPictures, AHiddenPictureCheckedFailsAsItsReadingAndDecodesTheSame)
         EXPECT_EQ(checked.image.format(), whole.image.format()) << what;
         // Where the file leaves rows unset, Qt leaves them as the memory was:
         // two readings differ there too.
-        if (readWhole(names[i], dir.station()).image == whole.image) {
+        if (settled(names[i], dir.station(), whole.image)) {
             EXPECT_TRUE(checked.image == whole.image) << what;
         }
         good += whole.failure.isEmpty();
     }
     EXPECT_GT(good, bases.size()); // the cases do not all fail
+}
+
+} // namespace
+
+namespace {
+
+// An uncompressed Windows 3 bitmap of `bits` (4 or 8) per pixel, its
+// pixels a pattern over a colour table of `colours` entries (0: the header
+// says none, meaning all), `gap` bytes between the colours and the pixels.
+struct PlainCase {
+    const char* what;
+    int width;
+    int height; // below 0: top-down
+    int bits;
+    int colours;
+    int gap;
+    bool common; // decoded straight from the file
+};
+
+QByteArray plainBitmap(const PlainCase& c)
+{
+    const int rows = qAbs(c.height);
+    const int stride = (c.width * c.bits + 31) / 32 * 4;
+    const int tableEntries = c.colours == 0 ? 1 << c.bits : c.colours;
+    const int offset = 14 + 40 + tableEntries * 4 + c.gap;
+    QByteArray f;
+    const auto u16 = [&f](int v) { f.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    const auto u32 = [&](qint64 v) {
+        u16(int(v & 0xFFFF));
+        u16(int((v >> 16) & 0xFFFF));
+    };
+    f.append("BM");
+    u32(offset + stride * rows);
+    u32(0);
+    u32(offset);
+    u32(40);
+    u32(c.width);
+    u32(quint32(c.height));
+    u16(1);
+    u16(c.bits);
+    u32(0);
+    u32(stride * rows);
+    u32(3780);
+    u32(2835);
+    u32(c.colours);
+    u32(0);
+    for (int i = 0; i < tableEntries; ++i)
+        f.append(char(i * 7)).append(char(255 - i)).append(char(i * 13)).append(char(i % 2 ? 0 : 0x55));
+    f.append(QByteArray(c.gap, '\x77'));
+    for (int y = 0; y < rows; ++y) {
+        QByteArray row(stride, '\x5A'); // padding too, which no reading may show
+        for (int x = 0; x < c.width; ++x) {
+            const int index = (x * 3 + y * 5) % tableEntries;
+            if (c.bits == 8)
+                row[x] = char(index);
+            else
+                row[x / 2] = char(x % 2 ? (row[x / 2] & 0xF0) | index : (row[x / 2] & 0x0F) | (index << 4));
+        }
+        f.append(row);
+    }
+    return f;
+}
+
+TEST(PlanPictures, ACommonBitmapReadStraightFromItsFileIsWhatQtsReaderGives)
+{
+    const std::vector<PlainCase> cases{
+        {"16 colours", 1166, 422, 4, 0, 0, true},
+        {"odd width", 7, 3, 4, 16, 0, true},
+        {"one pixel", 1, 1, 4, 0, 0, true},
+        {"top-down", 9, -4, 4, 0, 0, true},
+        {"256 colours", 13, 5, 8, 0, 0, true},
+        {"256 colours, top-down", 5, -3, 8, 256, 0, true},
+        {"pixels after a gap", 6, 2, 4, 0, 10, true},
+        {"rows past a read's worth", 3000, 40, 8, 0, 0, true},
+        {"fewer colours", 6, 2, 4, 5, 0, false},
+        {"fewer colours at 8 bits", 6, 2, 8, 40, 0, false},
+    };
+    testing_support::TempDir dir;
+    for (const PlainCase& c : cases) {
+        const QByteArray bytes = plainBitmap(c);
+        EXPECT_EQ(files::PlainBitmap::recognise(bytes, bytes.size()).has_value(), c.common) << c.what;
+        const QString name = QStringLiteral("%1.bmp").arg(QString::fromLatin1(c.what));
+        dir.write(name, bytes);
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const QImage qts = QImageReader(&buffer, "bmp").read();
+        ASSERT_FALSE(qts.isNull()) << c.what;
+        const QImage ours = plan::PlanImage::read(name, dir.station());
+        EXPECT_TRUE(ours == qts) << c.what;
+        EXPECT_EQ(ours.format(), qts.format()) << c.what;
+        EXPECT_EQ(ours.dotsPerMeterX(), qts.dotsPerMeterX()) << c.what;
+        EXPECT_EQ(ours.dotsPerMeterY(), qts.dotsPerMeterY()) << c.what;
+    }
+    // Short of its last row, or with its pixels inside the colours, a file
+    // is the reader's to word.
+    QByteArray cut = plainBitmap(cases[1]);
+    cut.chop(1);
+    EXPECT_FALSE(files::PlainBitmap::recognise(cut, cut.size()));
+    QByteArray inColours = plainBitmap(cases[1]);
+    inColours[10] = char(54 + 16 * 4 - 4);
+    EXPECT_FALSE(files::PlainBitmap::recognise(inColours, inColours.size()));
 }
 
 } // namespace

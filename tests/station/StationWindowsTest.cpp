@@ -227,8 +227,8 @@ TEST_F(Station, TheFinderAgreesWithTheNotesOnEot7)
 // Both viewers show a page under every tab, headed as their contents list it.
 TEST_F(Station, ViewersShowTwentyOnePagesEach)
 {
-    const auto check = [&](QWidget* viewer, const std::function<void(int, bool&)>& change) {
-        auto* memo = child<QPlainTextEdit>(viewer, "Memo1");
+    const auto check = [&](const texts::PageViewer& viewer, const std::function<void(int, bool&)>& change) {
+        QPlainTextEdit* memo = viewer.memo();
         EXPECT_TRUE(memo->toPlainText().contains(QStringLiteral("instalacja przykładowa")));
         for (int tab = 1; tab <= 20; ++tab) {
             bool allow = true;
@@ -237,9 +237,10 @@ TEST_F(Station, ViewersShowTwentyOnePagesEach)
             EXPECT_TRUE(memo->toPlainText().startsWith(QStringLiteral("%1. ").arg(tab))) << tab;
         }
     };
-    check(shell->descriptionsWindow(),
+    check(shell->descriptionsWindow()->viewer(),
           [&](int tab, bool& allow) { shell->descriptionsWindow()->changePage(tab, allow); });
-    check(shell->techDataWindow(), [&](int tab, bool& allow) { shell->techDataWindow()->changePage(tab, allow); });
+    check(shell->techDataWindow()->viewer(),
+          [&](int tab, bool& allow) { shell->techDataWindow()->changePage(tab, allow); });
 }
 
 } // namespace

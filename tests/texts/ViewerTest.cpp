@@ -64,7 +64,8 @@ public:
     }
     void show() { ui::showForm(window.get()); }
 
-    QPlainTextEdit* memo() const { return window->template findChild<QPlainTextEdit*>(QStringLiteral("Memo1")); }
+    // Made late, as the window is shown or it is asked for.
+    QPlainTextEdit* memo() const { return window->viewer().memo(); }
     ui::TabStrip* tabs() const { return window->template findChild<ui::TabStrip*>(QStringLiteral("TabSet1")); }
     const texts::PageViewer& viewer() const { return window->viewer(); }
 
@@ -335,8 +336,8 @@ TEST(ViewerStartUp, FailingContentsPageShowsOneMessageAndStartUpGoesOn)
     EXPECT_EQ(seen[0].text, QStringLiteral("I/O error 1117."));
     ASSERT_TRUE(shell);
     EXPECT_EQ(shell->windows().size(), 10u);
-    const auto* techMemo = shell->techDataWindow()->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
-    const auto* opMemo = shell->descriptionsWindow()->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    const auto* techMemo = shell->techDataWindow()->viewer().memo();
+    const auto* opMemo = shell->descriptionsWindow()->viewer().memo();
     EXPECT_EQ(memoLines(techMemo), QStringList{QStringLiteral("dane techniczne")});
     EXPECT_TRUE(memoLines(opMemo).isEmpty());
     EXPECT_EQ(shell->descriptionsWindow()->findChild<ui::TabStrip*>(QStringLiteral("TabSet1"))->currentIndex(), 0);
