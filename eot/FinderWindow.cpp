@@ -69,8 +69,10 @@ FinderWindow::FinderWindow(data::Station& station)
     ui::setOuterSize(this, QSize(612, 448), ui::Frame::Sizeable);
     ui::setScreenCentred(this);
     ui::setBackground(this, ui::winColor(finderWindowColor));
-    buildMenu();
-    controls_ = new ui::LateContents(this, [this] { buildControls(); });
+    controls_ = new ui::LateContents(this, [this] {
+        buildMenu();
+        buildControls();
+    });
     buildQueries(station);
 }
 

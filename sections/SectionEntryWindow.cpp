@@ -53,9 +53,11 @@ SectionEntryWindow::SectionEntryWindow(data::Station& station)
     ui::setOuterSize(this, QSize(437, 337), ui::Frame::Sizeable);
     ui::setScreenCentred(this);
     ui::setBackground(this, ui::winColor(15255705));
-    buildMenu();
     buildDataSet(station);
-    controls_ = new ui::LateContents(this, [this] { buildControls(); });
+    controls_ = new ui::LateContents(this, [this] {
+        buildMenu();
+        buildControls();
+    });
     sectionTable->open();
 }
 

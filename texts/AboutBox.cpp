@@ -7,6 +7,7 @@
 #include "ui/FormFrame.h"
 #include "ui/FormPlacement.h"
 #include "ui/Handler.h"
+#include "ui/LateContents.h"
 #include "ui/WinColor.h"
 #include "ui/WinFont.h"
 
@@ -36,7 +37,7 @@ AboutBox::AboutBox() : okButton_(new OkButton(this))
     ui::setFixedClientSize(this, QSize(298, 213));
     ui::setScreenCentred(this);
     ui::setBackground(this, ui::winColor(0x00BC438E));
-    buildPanel();
+    panel_ = new ui::LateContents(this, [this] { buildPanel(); });
 
     okButton_->setObjectName(QStringLiteral("OKButton"));
     okButton_->setGeometry(111, 178, 77, 27);
@@ -46,6 +47,13 @@ AboutBox::AboutBox() : okButton_(new OkButton(this))
     okButton_->setDefault(true);
     okButton_->setFocus(); // the active control when the box is shown
     connect(okButton_, &QPushButton::clicked, this, ui::guarded([this] { closeBox(); }));
+}
+
+void AboutBox::setVisible(bool visible)
+{
+    if (visible)
+        panel_->complete();
+    QDialog::setVisible(visible);
 }
 
 void AboutBox::buildPanel()

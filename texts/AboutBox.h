@@ -2,6 +2,10 @@
 
 #include <QDialog>
 
+namespace ui {
+class LateContents;
+}
+
 namespace texts {
 
 class OkButton;
@@ -12,6 +16,7 @@ class AboutBox : public QDialog {
 public:
     AboutBox();
 
+    void setVisible(bool visible) override;
     void closeBox();
 
 protected:
@@ -21,6 +26,8 @@ private:
     void buildPanel();
 
     OkButton* okButton_;
+    // The panel, its icon drawn and its texts measured, when first shown.
+    ui::LateContents* panel_;
 };
 
 } // namespace texts

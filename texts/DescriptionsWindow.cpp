@@ -24,7 +24,8 @@ constexpr std::uint32_t activeBorder = 0x00B4B4B4; // clActiveBorder of the stan
 DescriptionsWindow::DescriptionsWindow(data::Station& station)
     : documents_(new QMdiArea),
       viewer_(station, this, documents_, files::PageSet::descriptions(),
-              [](PageMemo* memo) {
+              [this](PageMemo* memo) {
+                  buildMenu();
                   memo->setGeometry(16, 16, 425, 329);
                   Memo::setColor(memo, ui::winColor(descriptionsMemoColor));
               }),
@@ -36,7 +37,6 @@ DescriptionsWindow::DescriptionsWindow(data::Station& station)
     ui::setOuterSize(this, QSize(477, 446), ui::Frame::Sizeable);
     ui::setScreenCentred(this);
     ui::setBackground(this, ui::winColor(descriptionsColor));
-    buildMenu();
 
     // The document area lies under the memo and the tab strip, in the window's colour.
     documents_->setObjectName(QStringLiteral("MDIClient"));

@@ -35,7 +35,8 @@ namespace texts {
 class PageViewer {
 public:
     using Pages = files::PageSet;
-    // What the window does to a new memo: place it, colour it.
+    // What the window does to a new memo (place it, colour it), and what
+    // else of the window waits to be made with it.
     using Dress = std::function<void(PageMemo*)>;
 
     // The pages are the station's files; the controls go in `host`.
