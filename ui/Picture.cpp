@@ -22,6 +22,7 @@ void Picture::setImage(const QImage& image)
     image_ = image;
     drawn_ = QImage();
     resize(image_.size());
+    coverWhole();
     update();
 }
 
@@ -31,7 +32,22 @@ void Picture::setImage(const QSize& size, std::function<QImage()> decode)
     image_ = QImage();
     drawn_ = QImage();
     resize(size);
+    coverWhole();
     update();
+}
+
+void Picture::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    coverWhole();
+}
+
+// A bitmap without transparency that fills the control paints every pixel
+// of it: what lies under it (the plan's own colour) is not painted first.
+void Picture::coverWhole()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 !decode_ && !image_.isNull() && !image_.hasAlphaChannel() && size() == image_.size());
 }
 
 const QImage& Picture::image() const
@@ -76,17 +92,18 @@ void Picture::paintIndexed(QPainter& painter, const QRect& area)
     }
     colours.resize(256, 0xFF000000); // an index past the colours: black
     const QRgb* screen = colours.constData();
-    if (band_.width() < area.width())
-        band_ = QImage(area.width(), bandRows, QImage::Format_RGB32);
+    const int width = area.width();
+    if (band_.width() < width)
+        band_ = QImage(width, bandRows, QImage::Format_RGB32);
     for (int top = area.top(); top <= area.bottom(); top += bandRows) {
         const int rows = std::min(bandRows, area.bottom() + 1 - top);
         for (int r = 0; r < rows; ++r) {
             const uchar* __restrict from = image_.constScanLine(top + r) + area.left();
             QRgb* __restrict to = reinterpret_cast<QRgb*>(band_.scanLine(r));
-            for (int x = 0; x < area.width(); ++x)
+            for (int x = 0; x < width; ++x)
                 to[x] = screen[from[x]];
         }
-        painter.drawImage(QPoint(area.left(), top), band_, QRect(0, 0, area.width(), rows));
+        painter.drawImage(QPoint(area.left(), top), band_, QRect(0, 0, width, rows));
     }
 }
 

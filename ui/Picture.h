@@ -28,9 +28,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void paintIndexed(QPainter& painter, const QRect& area);
+    void coverWhole();
 
     mutable std::function<QImage()> decode_;
     mutable QImage image_;
