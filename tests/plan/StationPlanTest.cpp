@@ -180,6 +180,38 @@ TEST_F(ShippedLayout, TheTablesWrittenFromTheBuiltInPlanShowItToThePixel)
 
 namespace {
 
+// The file header and Windows 3 header of an uncompressed bitmap whose
+// pixels start at `offset` (a height below 0: top-down).
+struct BitmapHead {
+    int width;
+    int height;
+    int bits;
+    int compression;
+    int offset;
+    int pixelBytes;
+    int dotsPerMeterX = 2835;
+    int dotsPerMeterY = 2835;
+    int colours = 0; // 0: all that the bits allow
+};
+
+QByteArray bitmapHead(const BitmapHead& h)
+{
+    QByteArray f("BM");
+    const auto u16 = [&f](int v) { f.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    const auto u32 = [&u16](qint64 v) {
+        u16(int(v & 0xFFFF));
+        u16(int((v >> 16) & 0xFFFF));
+    };
+    for (qint64 v : {qint64(h.offset) + h.pixelBytes, qint64(0), qint64(h.offset), qint64(40), qint64(h.width),
+                     qint64(quint32(h.height))})
+        u32(v);
+    u16(1);
+    u16(h.bits);
+    for (qint64 v : {h.compression, h.pixelBytes, h.dotsPerMeterX, h.dotsPerMeterY, h.colours, 0})
+        u32(v);
+    return f;
+}
+
 // A 4 × 2 bitmap as Windows writes it at `bits` per pixel (an uncompressed
 // BITMAPINFOHEADER file; 16 bits with BI_BITFIELDS 5-6-5), every pixel
 // `index` of a two-colour palette (red, blue) or blue in direct colour.
@@ -190,27 +222,11 @@ QByteArray handMadeBitmap(int bits)
     const int stride = (width * bits + 31) / 32 * 4;
     const int paletteSize = bits <= 8 ? (1 << bits) * 4 : (bits == 16 ? 12 : 0);
     const int offset = 14 + 40 + paletteSize;
-    QByteArray f;
-    const auto u16 = [&f](int v) { f.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
-    const auto u32 = [&](qint64 v) {
-        u16(int(v & 0xFFFF));
-        u16(int((v >> 16) & 0xFFFF));
+    QByteArray f = bitmapHead({width, height, bits, bits == 16 ? 3 : 0, offset, stride * height});
+    const auto u32 = [&f](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            f.append(char((v >> (8 * i)) & 0xFF));
     };
-    f.append("BM");
-    u32(offset + stride * height);
-    u32(0);
-    u32(offset);
-    u32(40);
-    u32(width);
-    u32(height);
-    u16(1);
-    u16(bits);
-    u32(bits == 16 ? 3 : 0);
-    u32(stride * height);
-    u32(2835);
-    u32(2835);
-    u32(0);
-    u32(0);
     if (bits <= 8) {
         f.append(QByteArray("\x00\x00\xFF\x00", 4)); // 0: red (B, G, R, 0)
         f.append(QByteArray("\xFF\x00\x00\x00", 4)); // 1: blue
@@ -404,27 +420,7 @@ QByteArray plainBitmap(const PlainCase& c)
     const int stride = (c.width * c.bits + 31) / 32 * 4;
     const int tableEntries = c.colours == 0 ? 1 << c.bits : c.colours;
     const int offset = 14 + 40 + tableEntries * 4 + c.gap;
-    QByteArray f;
-    const auto u16 = [&f](int v) { f.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
-    const auto u32 = [&](qint64 v) {
-        u16(int(v & 0xFFFF));
-        u16(int((v >> 16) & 0xFFFF));
-    };
-    f.append("BM");
-    u32(offset + stride * rows);
-    u32(0);
-    u32(offset);
-    u32(40);
-    u32(c.width);
-    u32(quint32(c.height));
-    u16(1);
-    u16(c.bits);
-    u32(0);
-    u32(stride * rows);
-    u32(3780);
-    u32(2835);
-    u32(c.colours);
-    u32(0);
+    QByteArray f = bitmapHead({c.width, c.height, c.bits, 0, offset, stride * rows, 3780, 2835, c.colours});
     for (int i = 0; i < tableEntries; ++i)
         f.append(char(i * 7)).append(char(255 - i)).append(char(i * 13)).append(char(i % 2 ? 0 : 0x55));
     f.append(QByteArray(c.gap, '\x77'));
