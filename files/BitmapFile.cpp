@@ -1,7 +1,7 @@
 #include "files/BitmapFile.h"
 
-#include "files/PictureErrors.h"
 #include "data/FileSystem.h"
+#include "files/PictureErrors.h"
 #include "files/PictureFile.h"
 #include "files/PlainBitmap.h"
 
