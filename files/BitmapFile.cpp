@@ -146,9 +146,8 @@ std::optional<PlainBitmap::Header> plainHeader(data::File& file)
 // its bytes held whole; nothing where there is no room for it.
 std::optional<QImage> plainImage(data::File& file, const PlainBitmap::Header& header, const QString& fileName)
 {
-    std::optional<QImage> image = PlainBitmap::decode(header, [&file](qint64 offset, char* buffer, qint64 size) {
-        return file.read(offset, buffer, size) == size;
-    });
+    std::optional<QImage> image = PlainBitmap::decode(
+        header, [&file](qint64 offset, char* buffer, qint64 size) { return file.read(offset, buffer, size) == size; });
     if (!image)
         throw PictureErrors::cannotOpenFile(fileName);
     if (image->isNull())

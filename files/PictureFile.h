@@ -8,7 +8,7 @@
 namespace data {
 class File;
 class Station;
-}
+} // namespace data
 
 namespace files {
 

@@ -19,7 +19,7 @@ class Station;
 namespace ui {
 class LateContents;
 class TabStrip;
-}
+} // namespace ui
 
 namespace texts {
 

@@ -361,7 +361,8 @@ TEST(PlanPictures, AHiddenPictureCheckedFailsAsItsReadingAndDecodesTheSame)
         {"too wide", [](QByteArray& b) { put32(b, 18, 200000); }},
         {"too tall", [](QByteArray& b) { put32(b, 22, 0x7FFFFFFF); }},
         {"the tallest top-down", [](QByteArray& b) { put32(b, 22, 0x80000000); }},
-        {"more pixels than fit", [](QByteArray& b) {
+        {"more pixels than fit",
+         [](QByteArray& b) {
              put32(b, 18, 30000);
              put32(b, 22, 30000);
          }},
@@ -441,16 +442,11 @@ QByteArray plainBitmap(const PlainCase& c)
 TEST(PlanPictures, ACommonBitmapReadStraightFromItsFileIsWhatQtsReaderGives)
 {
     const std::vector<PlainCase> cases{
-        {"16 colours", 1166, 422, 4, 0, 0, true},
-        {"odd width", 7, 3, 4, 16, 0, true},
-        {"one pixel", 1, 1, 4, 0, 0, true},
-        {"top-down", 9, -4, 4, 0, 0, true},
-        {"256 colours", 13, 5, 8, 0, 0, true},
-        {"256 colours, top-down", 5, -3, 8, 256, 0, true},
-        {"pixels after a gap", 6, 2, 4, 0, 10, true},
-        {"rows past a read's worth", 3000, 40, 8, 0, 0, true},
-        {"fewer colours", 6, 2, 4, 5, 0, false},
-        {"fewer colours at 8 bits", 6, 2, 8, 40, 0, false},
+        {"16 colours", 1166, 422, 4, 0, 0, true},     {"odd width", 7, 3, 4, 16, 0, true},
+        {"one pixel", 1, 1, 4, 0, 0, true},           {"top-down", 9, -4, 4, 0, 0, true},
+        {"256 colours", 13, 5, 8, 0, 0, true},        {"256 colours, top-down", 5, -3, 8, 256, 0, true},
+        {"pixels after a gap", 6, 2, 4, 0, 10, true}, {"rows past a read's worth", 3000, 40, 8, 0, 0, true},
+        {"fewer colours", 6, 2, 4, 5, 0, false},      {"fewer colours at 8 bits", 6, 2, 8, 40, 0, false},
     };
     testing_support::TempDir dir;
     for (const PlainCase& c : cases) {

@@ -52,7 +52,7 @@ TEST(Picture, ShowsEveryPartOfItsBitmapAsQtConvertsIt)
         ui::Picture picture("Image1", nullptr, QRect(0, 0, 1, 1));
         picture.setImage(c.image);
         const QImage whole = c.image.convertToFormat(c.image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                                : QImage::Format_RGB32);
+                                                                               : QImage::Format_RGB32);
         const QRect all(QPoint(0, 0), c.image.size());
         for (const QRect& area : {all, QRect(3, 1, 20, 40) & all, QRect(0, 33, 7, 31) & all}) {
             if (area.isEmpty())
