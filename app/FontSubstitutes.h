@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+#include <QStringList>
+
 namespace app {
 
 // The windows ask for fonts by the names of their design: "System",
@@ -17,8 +21,21 @@ namespace app {
 // strokes have no regular-weight match, so System takes the face whose
 // widths at 13 pixels match its own (a bold face would overrun the designed
 // boxes by about a tenth).
+//
+// A substitution is installed only where the design's font is missing and
+// its substitute is there: a machine with the design's own font keeps it, and
+// one without the substitute leaves the choice to fontconfig, as for any name
+// it does not know. ui::winFont() then names the substitute itself.
 class FontSubstitutes {
 public:
+    struct Choice {
+        QString design;
+        QString family;
+        bool operator==(const Choice&) const = default;
+    };
+    // The substitutions for a machine with these font families (letter case
+    // ignored).
+    static QList<Choice> choose(const QStringList& installed);
     // Call once, before the first window is built.
     static void install();
 };

@@ -1,7 +1,9 @@
 #include "app/FontSubstitutes.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace app {
 
@@ -19,10 +21,28 @@ constexpr Substitute substitutes[] = {
 };
 } // namespace
 
+QList<FontSubstitutes::Choice> FontSubstitutes::choose(const QStringList& installed)
+{
+    const auto has = [&](const char* family) {
+        return installed.contains(QString::fromLatin1(family), Qt::CaseInsensitive);
+    };
+    QList<Choice> chosen;
+    for (const Substitute& s : substitutes) {
+        if (!has(s.designName) && has(s.family))
+            chosen.push_back({QString::fromLatin1(s.designName), QString::fromLatin1(s.family)});
+    }
+    return chosen;
+}
+
 void FontSubstitutes::install()
 {
-    for (const Substitute& s : substitutes)
-        QFont::insertSubstitution(QString::fromLatin1(s.designName), QString::fromLatin1(s.family));
+    // A family made by several foundries is listed once for each, as
+    // "Family [Foundry]".
+    QStringList installed;
+    for (const QString& family : QFontDatabase::families())
+        installed << family.section(QStringLiteral(" ["), 0, 0);
+    for (const Choice& c : choose(installed))
+        QFont::insertSubstitution(c.design, c.family);
 }
 
 } // namespace app

@@ -28,19 +28,26 @@ done
 for p in "${programs[@]}"; do "$watch" "Plan stacji" "$p" >/dev/null; done
 "$watch" "Bare window" "$bare" >/dev/null
 
+# One pair, the bare window first or second: "program_ms bare_ms", or a
+# failure when either window did not show (the window manager now and then
+# leaves a window unmanaged); such a pair is started again.
+pair() { # program, bare first (1/0)
+  local t b
+  if [ "$2" -eq 1 ]; then
+    b=$("$watch" "Bare window" "$bare") && t=$("$watch" "Plan stacji" "$1") || return 1
+  else
+    t=$("$watch" "Plan stacji" "$1") && b=$("$watch" "Bare window" "$bare") || return 1
+  fi
+  echo "${t%% *} ${b%% *}"
+}
+
 declare -A ratios
 n=${#programs[@]}
 for i in $(seq "$rounds"); do
   for k in $(seq 0 $((n - 1))); do
     p=${programs[$(((i + k) % n))]}
-    if [ $(((i + k) % 2)) -eq 0 ]; then
-      b=$("$watch" "Bare window" "$bare" | cut -d' ' -f1)
-      t=$("$watch" "Plan stacji" "$p" | cut -d' ' -f1)
-    else
-      t=$("$watch" "Plan stacji" "$p" | cut -d' ' -f1)
-      b=$("$watch" "Bare window" "$bare" | cut -d' ' -f1)
-    fi
-    ratios[$p]+="$(echo "$t $b" | awk '{ print $1 / $2 }') "
+    until tb=$(pair "$p" $(((i + k + 1) % 2))); do echo "a window did not show: that pair again" >&2; done
+    ratios[$p]+="$(echo "$tb" | awk '{ print $1 / $2 }') "
   done
 done
 for p in "${programs[@]}"; do

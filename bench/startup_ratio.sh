@@ -37,13 +37,13 @@ cpu=()
 printf '%4s %12s %12s %7s %10s %10s %7s\n' pair program_ms bare_ms ratio prog_cpu bare_cpu ratio
 for i in $(seq "$pairs"); do
   # Alternate which goes first, so neither always starts on a warmer machine.
-  if [ $((i % 2)) -eq 1 ]; then
-    p=$(run_program)
-    b=$(run_bare)
+  # A pair where a window did not show (the window manager now and then leaves
+  # one unmanaged) is started again.
+  until if [ $((i % 2)) -eq 1 ]; then
+    p=$(run_program) && b=$(run_bare)
   else
-    b=$(run_bare)
-    p=$(run_program)
-  fi
+    b=$(run_bare) && p=$(run_program)
+  fi; do echo "a window did not show: that pair again" >&2; done
   echo "$i $p $b" | awk '{ printf "%4d %12.1f %12.1f %7.3f %10.1f %10.1f %7.3f\n", $1, $2, $4, $2 / $4, $3, $5, $3 / $5 }'
   elapsed+=("$(echo "$p $b" | awk '{ print $1, $3 }')")
   cpu+=("$(echo "$p $b" | awk '{ print $2, $4 }')")

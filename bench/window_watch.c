@@ -7,7 +7,7 @@
  *
  *   window_watch <title> <program> [arguments...]
  *
- * Exit status 1 when the program ends, or 30 s pass, before its window shows.
+ * Exit status 1 when the program ends, or 10 s pass, before its window shows.
  */
 #define _GNU_SOURCE
 #include <X11/Xatom.h>
@@ -157,7 +157,7 @@ int main(int argc, char** argv)
     }
     int status = 1;
     struct pollfd fd = {ConnectionNumber(display), POLLIN, 0};
-    while (now_ms() - start < 30000.0) {
+    while (now_ms() - start < 10000.0) {
         if (shown(display, argv[1])) {
             const double wall = now_ms() - start;
             printf("%.1f %.1f\n", wall, cpu_ms(child));
@@ -175,7 +175,7 @@ int main(int argc, char** argv)
         }
     }
     if (status)
-        fprintf(stderr, "window_watch: no window \"%s\" within 30 s\n", argv[1]);
+        fprintf(stderr, "window_watch: no window \"%s\" within 10 s\n", argv[1]);
     kill(child, SIGTERM);
     waitpid(child, NULL, 0);
     XCloseDisplay(display);

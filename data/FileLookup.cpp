@@ -3,29 +3,12 @@
 #include "data/FileNames.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 
 namespace data {
 
 namespace {
-
 constexpr QDir::Filters everyEntry = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-
-// The names in `folder` that are `fileName` in any letters, as the folder
-// gives them: a listing sorted by name would stat every entry to sort it.
-QStringList sameIgnoringCase(const QDir& folder, const QString& fileName)
-{
-    QStringList found;
-    QDirIterator entries(folder.path(), everyEntry);
-    while (entries.hasNext()) {
-        entries.next();
-        if (entries.fileName().compare(fileName, Qt::CaseInsensitive) == 0)
-            found << entries.fileName();
-    }
-    return found;
-}
-
 } // namespace
 
 QString resolveFileName(const QString& name, const QString& dir)
@@ -38,7 +21,7 @@ QString resolveFileName(const QString& name, const QString& dir)
         return exact.filePath();
     const QFileInfo requested(name);
     QDir parent(base.filePath(requested.path()));
-    const QStringList found = sameIgnoringCase(parent, requested.fileName());
+    const QStringList found = namesIgnoringCase(parent.path(), requested.fileName());
     if (found.size() == 1)
         return parent.filePath(found.front());
     if (found.isEmpty())

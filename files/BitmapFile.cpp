@@ -142,27 +142,32 @@ std::optional<PlainBitmap::Header> plainHeader(data::File& file)
     return PlainBitmap::recognise(head, info.size);
 }
 
-// The picture of a file of the common kind, decoded from the file without
-// its bytes held whole; nothing where there is no room for it.
-std::optional<QImage> plainImage(data::File& file, const PlainBitmap::Header& header, const QString& fileName)
+// The pixels of a file of the common kind, read from the file without its
+// bytes held whole; nothing where there is no room for them.
+std::optional<IndexedPixels> plainPixels(data::File& file, const PlainBitmap::Header& header, const QString& fileName)
 {
-    std::optional<QImage> image = PlainBitmap::decode(
+    std::optional<IndexedPixels> pixels = PlainBitmap::decode(
         header, [&file](qint64 offset, char* buffer, qint64 size) { return file.read(offset, buffer, size) == size; });
-    if (!image)
+    if (!pixels)
         throw PictureErrors::cannotOpenFile(fileName);
-    if (image->isNull())
+    if (pixels->isNull())
         return std::nullopt; // the reader words it
-    return image;
+    return pixels;
 }
 
 } // namespace
 
 QImage BitmapFile::read(const data::Station& station, const QString& fileName)
 {
+    return load(station, fileName).image();
+}
+
+PictureData BitmapFile::load(const data::Station& station, const QString& fileName)
+{
     const std::unique_ptr<data::File> file = PictureFile::open(station, fileName);
     if (const std::optional<PlainBitmap::Header> header = plainHeader(*file)) {
-        if (std::optional<QImage> plain = plainImage(*file, *header, fileName))
-            return *std::move(plain);
+        if (std::optional<IndexedPixels> plain = plainPixels(*file, *header, fileName))
+            return PictureData(*std::move(plain));
     }
     return decoded(PictureFile::contents(*file, fileName));
 }
@@ -173,13 +178,13 @@ BitmapFile::Pending BitmapFile::check(const data::Station& station, const QStrin
     {
         const std::unique_ptr<data::File> file = PictureFile::open(station, fileName);
         if (const std::optional<PlainBitmap::Header> header = plainHeader(*file))
-            return {QSize(header->width, header->height), [&station, fileName] { return read(station, fileName); }};
+            return {QSize(header->width, header->height), [&station, fileName] { return load(station, fileName); }};
         bytes = PictureFile::contents(*file, fileName);
     }
     const qint64 head = headLength(bytes);
     if (head == 0 || head >= bytes.size()) {
         const QImage image = decoded(bytes);
-        return {image.size(), [image] { return image; }};
+        return {image.size(), [image] { return PictureData(image); }};
     }
     checkPixelsThere(bytes);
     QSize size;
@@ -189,7 +194,7 @@ BitmapFile::Pending BitmapFile::check(const data::Station& station, const QStrin
     } else {
         size = readerImage(bytes.left(head)).size();
     }
-    return {size, [bytes = std::move(bytes)] { return readerImage(bytes); }};
+    return {size, [bytes = std::move(bytes)] { return PictureData(readerImage(bytes)); }};
 }
 
 } // namespace files

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/PictureData.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -21,12 +23,15 @@ public:
     // "Cannot open file %s" naming `fileName`, one that is not a valid
     // bitmap with the reader's own message.
     static QImage read(const data::Station& station, const QString& fileName);
+    // The same picture, a bitmap of the common kind as its file holds its
+    // pixels; fails as read() fails.
+    static PictureData load(const data::Station& station, const QString& fileName);
 
     // A bitmap read as far as read() could fail, its pixels decoded later.
     struct Pending {
         QSize size;
-        // The picture read() would have given.
-        std::function<QImage()> decode;
+        // The picture load() would have given.
+        std::function<PictureData()> decode;
     };
     // Fails as read() fails. A bitmap of the common kind (PlainBitmap) is
     // only looked at, and read from its file by decode(), which fails as

@@ -3,9 +3,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
-#include <vector>
 
 namespace files {
 
@@ -16,31 +13,8 @@ constexpr qint32 windows3Header = 40;
 // Qt's reader refuses more pixels than this; well below it, the height
 // cannot matter to any of its checks.
 constexpr qint64 sideLimit = 16384;
-// Rows are read into a buffer of about this size, used again for each.
-constexpr qint64 readBuffer = 32 * 1024;
-
-// Each byte of a 4-bit row as the two pixels it holds.
-struct PixelPairs {
-    std::array<std::array<uchar, 2>, 256> of{};
-    PixelPairs()
-    {
-        for (int b = 0; b < 256; ++b)
-            of[size_t(b)] = {uchar(b >> 4), uchar(b & 0x0F)};
-    }
-};
-
-void expandRow(const uchar* from, uchar* to, int width, int bits)
-{
-    if (bits == 8) {
-        std::copy_n(from, width, to);
-        return;
-    }
-    static const PixelPairs pairs;
-    for (int i = 0; i < width / 2; ++i)
-        std::memcpy(to + 2 * i, pairs.of[from[i]].data(), 2);
-    if (width % 2)
-        to[width - 1] = from[width / 2] >> 4;
-}
+// Rows are read about this many bytes at a time.
+constexpr qint64 readChunk = 32 * 1024;
 
 } // namespace
 
@@ -80,28 +54,21 @@ std::optional<PlainBitmap::Header> PlainBitmap::recognise(QByteArrayView head, q
     return header;
 }
 
-std::optional<QImage> PlainBitmap::decode(const Header& header, const ReadAt& readAt)
+std::optional<IndexedPixels> PlainBitmap::decode(const Header& header, const ReadAt& readAt)
 {
-    QImage image(header.width, header.height, QImage::Format_Indexed8);
-    if (image.isNull())
-        return image;
-    image.setColorTable(header.colours);
-    image.setDotsPerMeterX(header.dotsPerMeterX);
-    image.setDotsPerMeterY(header.dotsPerMeterY);
+    IndexedPixels pixels = IndexedPixels::make(
+        {QSize(header.width, header.height), header.bits, header.topDown, header.dotsPerMeterX, header.dotsPerMeterY},
+        header.colours);
+    if (pixels.isNull())
+        return pixels;
+    // The rows straight into their place, some at a time.
     const qint64 stride = header.stride();
-    const int rowsAtOnce = int(std::max<qint64>(1, readBuffer / stride));
-    std::vector<char> buffer(size_t(stride * std::min(rowsAtOnce, header.height)));
-    for (int fileRow = 0; fileRow < header.height; fileRow += rowsAtOnce) {
-        const int rows = std::min(rowsAtOnce, header.height - fileRow);
-        if (!readAt(header.pixelsAt + stride * fileRow, buffer.data(), stride * rows))
+    const qint64 atOnce = std::max<qint64>(1, readChunk / stride) * stride;
+    for (qint64 done = 0; done < pixels.byteCount(); done += atOnce) {
+        if (!readAt(header.pixelsAt + done, pixels.rows() + done, std::min(atOnce, pixels.byteCount() - done)))
             return std::nullopt;
-        for (int r = 0; r < rows; ++r) {
-            const int y = header.topDown ? fileRow + r : header.height - 1 - (fileRow + r);
-            expandRow(reinterpret_cast<const uchar*>(buffer.data()) + stride * r, image.scanLine(y), header.width,
-                      header.bits);
-        }
     }
-    return image;
+    return pixels;
 }
 
 } // namespace files

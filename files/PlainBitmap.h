@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/IndexedPixels.h"
+
 #include <QByteArrayView>
 #include <QImage>
 
@@ -8,12 +10,13 @@
 
 namespace files {
 
-// The common kind of plan picture, decoded straight from its file a few
-// rows at a time instead of through the file's bytes held whole: an
-// uncompressed Windows 3 bitmap of 4 or 8 bits per pixel with a full colour
-// table, its pixels where the header says, every row there. The image is
-// the one Qt's reader gives (8-bit indexed, the file's colours and
-// resolution); a file of any other kind is left to that reader.
+// The common kind of plan picture, read straight from its file a few rows
+// at a time instead of through the file's bytes held whole: an uncompressed
+// Windows 3 bitmap of 4 or 8 bits per pixel with a full colour table, its
+// pixels where the header says, every row there. Its pixels are kept as the
+// file holds them, and make the image Qt's reader gives (8-bit indexed, the
+// file's colours and resolution); a file of any other kind is left to that
+// reader.
 class PlainBitmap {
 public:
     struct Header {
@@ -38,9 +41,9 @@ public:
 
     // Reads `size` bytes at `offset` into `buffer`: false if they cannot all be read.
     using ReadAt = std::function<bool(qint64 offset, char* buffer, qint64 size)>;
-    // The picture; a null one where there is no room for it; nothing if a
+    // The pixels; null ones where there is no room for them; nothing if a
     // read failed.
-    static std::optional<QImage> decode(const Header& header, const ReadAt& readAt);
+    static std::optional<IndexedPixels> decode(const Header& header, const ReadAt& readAt);
 };
 
 } // namespace files

@@ -12,8 +12,13 @@ namespace plan {
 
 QImage PlanImage::read(const QString& fileName, data::Station& station)
 {
+    return load(fileName, station).image();
+}
+
+files::PictureData PlanImage::load(const QString& fileName, data::Station& station)
+{
     if (!isPng(fileName))
-        return files::BitmapFile::read(station, fileName);
+        return files::BitmapFile::load(station, fileName);
     QBuffer file;
     file.setData(files::PictureFile::contents(station, fileName));
     file.open(QIODevice::ReadOnly);
@@ -30,7 +35,7 @@ files::BitmapFile::Pending PlanImage::check(const QString& fileName, data::Stati
     if (!isPng(fileName))
         return files::BitmapFile::check(station, fileName);
     const QImage image = read(fileName, station);
-    return {image.size(), [image] { return image; }};
+    return {image.size(), [image] { return files::PictureData(image); }};
 }
 
 } // namespace plan

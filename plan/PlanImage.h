@@ -16,6 +16,9 @@ namespace plan {
 class PlanImage {
 public:
     static QImage read(const QString& fileName, data::Station& station);
+    // The same picture, a bitmap of the common kind as its file holds its
+    // pixels (files::BitmapFile::load()).
+    static files::PictureData load(const QString& fileName, data::Station& station);
     // Fails as read() fails; a bitmap's pixels may be decoded later, when
     // the picture is wanted.
     static files::BitmapFile::Pending check(const QString& fileName, data::Station& station);

@@ -248,7 +248,7 @@ void PlanWindow::loadPicture(size_t index)
 {
     const QString& file = layout_.plans[index].file;
     if (int(index) == shown_) {
-        pictures_[index]->setImage(PlanImage::read(file, station_));
+        pictures_[index]->setImage(PlanImage::load(file, station_));
         return;
     }
     files::BitmapFile::Pending pending = PlanImage::check(file, station_);

@@ -16,19 +16,21 @@ Picture::Picture(const char* name, QWidget* parent, const QRect& geometry) : QWi
     setAttribute(Qt::WA_TransparentForMouseEvents); // the plan reacts to its markers only
 }
 
-void Picture::setImage(const QImage& image)
+void Picture::setImage(const files::PictureData& picture)
 {
     decode_ = nullptr;
-    image_ = image;
+    picture_ = picture;
+    image_ = picture_.pixels() ? QImage() : picture_.image();
     drawn_ = QImage();
-    resize(image_.size());
+    resize(picture_.size());
     coverWhole();
     update();
 }
 
-void Picture::setImage(const QSize& size, std::function<QImage()> decode)
+void Picture::setImage(const QSize& size, std::function<files::PictureData()> decode)
 {
     decode_ = std::move(decode);
+    picture_ = files::PictureData();
     image_ = QImage();
     drawn_ = QImage();
     resize(size);
@@ -47,45 +49,72 @@ void Picture::resizeEvent(QResizeEvent* event)
 void Picture::coverWhole()
 {
     setAttribute(Qt::WA_OpaquePaintEvent,
-                 !decode_ && !image_.isNull() && !image_.hasAlphaChannel() && size() == image_.size());
+                 !decode_ && !picture_.isNull() && !picture_.hasAlphaChannel() && size() == picture_.size());
+}
+
+const files::PictureData& Picture::picture() const
+{
+    if (decode_) {
+        const std::function<files::PictureData()> decode = std::move(decode_);
+        decode_ = nullptr;
+        runHandler([&] { picture_ = decode(); });
+        if (!picture_.pixels())
+            image_ = picture_.image();
+    }
+    return picture_;
 }
 
 const QImage& Picture::image() const
 {
-    if (decode_) {
-        const std::function<QImage()> decode = std::move(decode_);
-        decode_ = nullptr;
-        runHandler([&] { image_ = decode(); });
-    }
+    if (image_.isNull() && picture().pixels())
+        image_ = picture_.image();
     return image_;
 }
 
 void Picture::paintEvent(QPaintEvent* event)
 {
-    if (image().isNull())
+    if (picture().isNull())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (image_.format() == QImage::Format_Indexed8 && !image_.hasAlphaChannel() && devicePixelRatio() == 1.0) {
-        paintIndexed(painter, event->rect() & QRect(QPoint(0, 0), image_.size()));
-        return;
+    const QRect area = event->rect() & QRect(QPoint(0, 0), picture_.size());
+    if (devicePixelRatio() == 1.0) {
+        if (const files::IndexedPixels* pixels = picture_.pixels()) {
+            paintIndexed(painter, area, pixels->colours(),
+                         [pixels](int y, int x, int count, const QRgb* table, QRgb* to) {
+                             pixels->colourRow(y, x, count, table, to);
+                         });
+            return;
+        }
+        if (image_.format() == QImage::Format_Indexed8 && !image_.hasAlphaChannel()) {
+            paintIndexed(painter, area, image_.colorTable(),
+                         [this](int y, int x, int count, const QRgb* table, QRgb* to) {
+                             const uchar* __restrict from = image_.constScanLine(y) + x;
+                             QRgb* __restrict out = to;
+                             for (int i = 0; i < count; ++i)
+                                 out[i] = table[from[i]];
+                         });
+            return;
+        }
     }
-    if (drawn_.isNull())
-        drawn_ = image_.convertToFormat(image_.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                 : QImage::Format_RGB32);
-    painter.drawImage(QRect(QPoint(0, 0), image_.size()), drawn_);
+    if (drawn_.isNull()) {
+        const QImage& shown = image();
+        drawn_ =
+            shown.convertToFormat(shown.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    }
+    painter.drawImage(QRect(QPoint(0, 0), picture_.size()), drawn_);
 }
 
 // A 16- or 256-colour bitmap is drawn a band of rows at a time, its pixels
 // turned into the screen's through its colours as Qt turns them: drawn as it
 // is, each pixel went the slow way, and turned whole at once it took fresh
 // memory of four times its size.
-void Picture::paintIndexed(QPainter& painter, const QRect& area)
+template <class ColourRow>
+void Picture::paintIndexed(QPainter& painter, const QRect& area, QList<QRgb> colours, const ColourRow& colourRow)
 {
     constexpr int bandRows = 32;
     if (area.isEmpty())
         return;
-    QList<QRgb> colours = image_.colorTable();
     if (colours.isEmpty()) {
         for (int i = 0; i < 256; ++i)
             colours << qRgb(i, i, i);
@@ -97,12 +126,8 @@ void Picture::paintIndexed(QPainter& painter, const QRect& area)
         band_ = QImage(width, bandRows, QImage::Format_RGB32);
     for (int top = area.top(); top <= area.bottom(); top += bandRows) {
         const int rows = std::min(bandRows, area.bottom() + 1 - top);
-        for (int r = 0; r < rows; ++r) {
-            const uchar* __restrict from = image_.constScanLine(top + r) + area.left();
-            QRgb* __restrict to = reinterpret_cast<QRgb*>(band_.scanLine(r));
-            for (int x = 0; x < width; ++x)
-                to[x] = screen[from[x]];
-        }
+        for (int r = 0; r < rows; ++r)
+            colourRow(top + r, area.left(), width, screen, reinterpret_cast<QRgb*>(band_.scanLine(r)));
         painter.drawImage(QPoint(area.left(), top), band_, QRect(0, 0, width, rows));
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/PictureData.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -19,11 +21,12 @@ class Picture : public QWidget {
 public:
     Picture(const char* name, QWidget* parent, const QRect& geometry);
 
-    // Shows `image` (read by files::BitmapFile, as the check reads it).
-    void setImage(const QImage& image);
+    // Shows `picture` (read by files::BitmapFile, as the check reads it).
+    void setImage(const files::PictureData& picture);
     // The same, decoded by `decode` when it is first painted or asked for:
     // a picture that starts hidden costs nothing until then.
-    void setImage(const QSize& size, std::function<QImage()> decode);
+    void setImage(const QSize& size, std::function<files::PictureData()> decode);
+    // What is shown, as Qt's reader gives it.
     const QImage& image() const;
 
 protected:
@@ -31,13 +34,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void paintIndexed(QPainter& painter, const QRect& area);
+    const files::PictureData& picture() const;
+    template <class ColourRow>
+    void paintIndexed(QPainter& painter, const QRect& area, QList<QRgb> colours, const ColourRow& colourRow);
     void coverWhole();
 
-    mutable std::function<QImage()> decode_;
-    mutable QImage image_;
-    QImage drawn_; // a bitmap of direct colours in a format a paint copies, made at the first paint
-    QImage band_;  // a few rows of an indexed bitmap in screen pixels, for each paint again
+    mutable std::function<files::PictureData()> decode_;
+    mutable files::PictureData picture_;
+    mutable QImage image_; // the picture as Qt's image, made when asked for
+    QImage drawn_;         // a bitmap of direct colours in a format a paint copies, made at the first paint
+    QImage band_;          // a few rows of an indexed bitmap in screen pixels, for each paint again
 };
 
 } // namespace ui

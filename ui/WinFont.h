@@ -6,8 +6,8 @@
 namespace ui {
 
 // A font of the design: its family as the design names it ("System",
-// "MS Sans Serif", "Arial", ...; substitutes are installed by app/) and its
-// character height in pixels.
+// "MS Sans Serif", "Arial", ...), or the substitute app/ installed for it
+// where that font is missing, and its character height in pixels.
 QFont winFont(const QString& family, int pixelHeight, bool bold = false);
 
 } // namespace ui

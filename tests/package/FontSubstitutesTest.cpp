@@ -57,6 +57,47 @@ TEST_F(FontSubstitutes, EveryFaceHasThePolishLetters)
     }
 }
 
+// A design's font that the machine has is kept, and a substitute the
+// machine lacks is not named: fontconfig chooses then, as for any unknown name.
+TEST(FontSubstitutesChoice, OnlyMissingDesignFontsGoToInstalledSubstitutes)
+{
+    using Choice = app::FontSubstitutes::Choice;
+    const QStringList debian = {"DejaVu Sans", "DejaVu Sans Condensed", "Liberation Sans", "Quicksand"};
+    const Choice arial{"Arial", "Liberation Sans"};
+    const Choice msSansSerif{"MS Sans Serif", "DejaVu Sans Condensed"};
+    const Choice system{"System", "DejaVu Sans"};
+    const Choice rounded{"Arial Rounded MT Bold", "Quicksand"};
+    const struct {
+        const char* machine;
+        QStringList installed;
+        QList<Choice> chosen;
+    } cases[] = {
+        {"Debian's fonts", debian, {arial, msSansSerif, system, rounded}},
+        {"Arial of its own", debian + QStringList{"arial"}, {msSansSerif, system, rounded}},
+        {"no Quicksand", {"DejaVu Sans", "DejaVu Sans Condensed", "Liberation Sans"}, {arial, msSansSerif, system}},
+        {"every design font", debian + QStringList{"Arial", "MS Sans Serif", "System", "Arial Rounded MT Bold"}, {}},
+        {"no fonts", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.machine);
+        EXPECT_EQ(app::FontSubstitutes::choose(c.installed), c.chosen);
+    }
+}
+
+// Named by the design, Qt would look for the substitute only after the
+// design's name failed, asking fontconfig on the way for what stands in for
+// it; the font names the face itself (as Qt keeps substitutes, in small
+// letters).
+TEST_F(FontSubstitutes, DesignFontsNameTheirSubstitutes)
+{
+    for (const FontCase& c : cases) {
+        SCOPED_TRACE(c.designName);
+        const QFont font = ui::winFont(QString::fromLatin1(c.designName), c.pixels, c.bold);
+        EXPECT_EQ(font.family().compare(QFontInfo(font).family(), Qt::CaseInsensitive), 0)
+            << font.family().toStdString();
+    }
+}
+
 // The review window's heading label is laid out 102 pixels wide for its
 // caption in the rounded face; the stand-in must not overrun it.
 TEST_F(FontSubstitutes, RoundedHeadingFitsItsDesignedLabel)

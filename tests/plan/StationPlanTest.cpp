@@ -297,7 +297,7 @@ Outcome checkThenDecode(const QString& name, data::Station& station)
 {
     try {
         files::BitmapFile::Pending pending = plan::PlanImage::check(name, station);
-        const QImage image = pending.decode();
+        const QImage image = pending.decode().image();
         EXPECT_EQ(pending.size, image.size()) << name.toStdString();
         return {{}, image};
     } catch (const data::Failure& f) {

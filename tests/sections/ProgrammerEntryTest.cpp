@@ -13,6 +13,7 @@
 #include "tests/support/TempDir.h"
 #include "ui/DataSetModel.h"
 #include "ui/DbGrid.h"
+#include "ui/WinFont.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -200,7 +201,7 @@ TEST_F(ProgrammerEntry, GridsShowTheirTablesInTheDeclaredColumns)
     EXPECT_EQ(grid(Grid::Modules)->columnWidth(4), chars(20)) << "UWAGI";
     EXPECT_EQ(grid(Grid::Modules)->columnWidth(2), std::max(chars(2), fm.horizontalAdvance(QStringLiteral("R")) + 4));
 
-    EXPECT_EQ(window->font().family(), QStringLiteral("System"));
+    EXPECT_EQ(window->font(), ui::winFont(QStringLiteral("System"), 13));
 }
 
 // Tables longer than their grids: forty frequency rows, and module rows
