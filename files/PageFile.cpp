@@ -7,8 +7,8 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cerrno>
+#include <memory>
 
 namespace files {
 
@@ -54,24 +54,24 @@ bool PageFile::isPage(const QString& path)
     return info.exists() && !info.isDir();
 }
 
+// Each read goes to a buffer of its own, and only what it brought is kept:
+// growing the text by a whole chunk before each read made a small page cost
+// a copy of two chunks of fresh memory.
 PageFile::Read PageFile::readText(const ReadSome& readSome)
 {
     Read read;
+    const std::unique_ptr<char[]> buffer(new char[chunk]);
     for (;;) {
-        const qsizetype had = read.bytes.size();
-        if (read.bytes.capacity() < had + qsizetype(chunk))
-            read.bytes.reserve(std::max(2 * read.bytes.capacity(), had + qsizetype(chunk)));
-        read.bytes.resize(had + qsizetype(chunk));
-        const ssize_t got = readSome(read.bytes.data() + had, chunk);
+        const ssize_t got = readSome(buffer.get(), chunk);
         const int error = got < 0 ? errno : 0;
-        read.bytes.resize(had + std::max<qsizetype>(got, 0));
         if (error == EINTR)
             continue;
         if (error != 0) {
             read.error = error;
             return read;
         }
-        if (got == 0 || PageLines::textEnds(QByteArrayView(read.bytes).sliced(had)))
+        read.bytes.append(buffer.get(), qsizetype(got));
+        if (got == 0 || PageLines::textEnds(QByteArrayView(buffer.get(), qsizetype(got))))
             return read;
     }
 }
