@@ -146,7 +146,9 @@ TEST_F(DebianPackage, HoldsTheProgramLauncherMenuEntryIconsAndExampleStation)
     EXPECT_EQ(lowered(stationNames), lowered(stationFiles())) << stationNames.join(QLatin1Char(' ')).toStdString();
 }
 
-TEST_F(DebianPackage, DependsOnQtSqliteQtsPolishTextsAndThePackagesOfEveryFontItDrawsIn)
+// SQLite is linked into the program (it starts faster), so the package needs
+// no SQLite of its own.
+TEST_F(DebianPackage, DependsOnQtQtsPolishTextsAndThePackagesOfEveryFontItDrawsIn)
 {
     const Outcome r = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb_, QStringLiteral("Depends")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -154,7 +156,7 @@ TEST_F(DebianPackage, DependsOnQtSqliteQtsPolishTextsAndThePackagesOfEveryFontIt
     for (const QString& alternatives : r.out.trimmed().split(QLatin1Char(',')))
         for (const QString& one : alternatives.split(QLatin1Char('|')))
             depends.insert(one.trimmed().section(QLatin1Char(' '), 0, 0));
-    for (const char* library : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libsqlite3-0"})
+    for (const char* library : {"libqt6core6", "libqt6gui6", "libqt6widgets6"})
         EXPECT_TRUE(depends.contains(QLatin1String(library))) << library;
 
     app::FontSubstitutes::install();
