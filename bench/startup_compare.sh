@@ -25,8 +25,8 @@ for f in "$watch" "$bare" "${programs[@]}"; do
 done
 
 # One unrecorded start of each fills the file cache.
-for p in "${programs[@]}"; do "$watch" "Plan stacji" "$p" >/dev/null; done
-"$watch" "Bare window" "$bare" >/dev/null
+for p in "${programs[@]}"; do "$watch" "Plan stacji" "$p" >/dev/null || true; done
+"$watch" "Bare window" "$bare" >/dev/null || true
 
 # One pair, the bare window first or second: "program_ms bare_ms", or a
 # failure when either window did not show (the window manager now and then

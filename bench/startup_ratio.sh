@@ -28,8 +28,8 @@ run_program() { "$watch" "Plan stacji" "$program"; }
 run_bare() { "$watch" "Bare window" "$bare"; }
 
 # One unrecorded start of each fills the file cache.
-run_program >/dev/null
-run_bare >/dev/null
+run_program >/dev/null || true
+run_bare >/dev/null || true
 
 # Each run gives "elapsed_ms cpu_ms".
 elapsed=()
