@@ -4,6 +4,7 @@
 #include "app/FontSubstitutes.h"
 #include "app/Guard.h"
 #include "app/MainIcon.h"
+#include "app/PrinterModuleFiles.h"
 #include "app/QtTexts.h"
 #include "data/Failure.h"
 #include "eot/FinderWindow.h"
@@ -35,10 +36,10 @@ namespace {
 
 // Build a window, then run its creation handler guarded: a failure there is
 // shown and start-up goes on.
-template <class W, class Create>
-std::unique_ptr<W> create(data::Station& station, Create formCreate)
+template <class W, class Create, class... More>
+std::unique_ptr<W> create(data::Station& station, Create formCreate, More&&... more)
 {
-    auto window = std::make_unique<W>(station);
+    auto window = std::make_unique<W>(station, std::forward<More>(more)...);
     Guard::run([&] { formCreate(*window); });
     return window;
 }
@@ -56,6 +57,11 @@ Shell::Shell(const QString& stationFolder) : Shell(stationFolder, data::FileSyst
 }
 
 Shell::Shell(const QString& stationFolder, std::shared_ptr<data::FileSystem> fs)
+    : Shell(stationFolder, std::move(fs), ui::PrinterModule(printerModuleFiles(QCoreApplication::applicationDirPath())))
+{
+}
+
+Shell::Shell(const QString& stationFolder, std::shared_ptr<data::FileSystem> fs, ui::PrinterModule printers)
     : station_(stationFolder, std::move(fs))
 {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtSettings_.path());
@@ -70,11 +76,13 @@ Shell::Shell(const QString& stationFolder, std::shared_ptr<data::FileSystem> fs)
         create<sections::SectionEntryWindow>(station_, [](sections::SectionEntryWindow& w) { w.onCreate(); });
     programmerEntryWindow_ = std::make_unique<sections::ProgrammerEntryWindow>(station_);
     notesWindow_ = build<texts::NotesWindow>();
-    techDataWindow_ = create<texts::TechDataWindow>(station_, [](texts::TechDataWindow& w) { w.onCreate(); });
+    techDataWindow_ = create<texts::TechDataWindow>(
+        station_, [](texts::TechDataWindow& w) { w.onCreate(); }, printers);
     accessCodeDialog_ = build<sections::AccessCodeDialog>();
-    descriptionsWindow_ =
-        create<texts::DescriptionsWindow>(station_, [](texts::DescriptionsWindow& w) { w.onCreate(); });
-    reviewWindow_ = create<sections::ReviewWindow>(station_, [](sections::ReviewWindow& w) { w.onCreate(); });
+    descriptionsWindow_ = create<texts::DescriptionsWindow>(
+        station_, [](texts::DescriptionsWindow& w) { w.onCreate(); }, printers);
+    reviewWindow_ = create<sections::ReviewWindow>(
+        station_, [](sections::ReviewWindow& w) { w.onCreate(); }, printers);
     aboutBox_ = build<texts::AboutBox>();
     wire();
 }

@@ -2,6 +2,7 @@
 
 #include "data/FileSystem.h"
 #include "data/Station.h"
+#include "ui/PrinterModule.h"
 
 #include <QObject>
 #include <QTemporaryDir>
@@ -41,7 +42,10 @@ namespace app {
 class Shell : public QObject {
     Q_OBJECT
 public:
-    // The station in `stationFolder` (absolute), its files read through `fs`.
+    // The station in `stationFolder` (absolute), its files read through `fs`;
+    // printing through `printers`.
+    Shell(const QString& stationFolder, std::shared_ptr<data::FileSystem> fs, ui::PrinterModule printers);
+    // As above, printing through the module the program is installed with.
     Shell(const QString& stationFolder, std::shared_ptr<data::FileSystem> fs);
     // As above, through the platform's own files.
     explicit Shell(const QString& stationFolder);

@@ -13,6 +13,7 @@
 #include "texts/PageSearch.h"
 #include "texts/TechDataWindow.h"
 #include "texts/TextMatch.h"
+#include "ui/PrinterModule.h"
 
 #include <QApplication>
 #include <QDir>
@@ -85,12 +86,18 @@ QString shippedStation()
 
 const char* const queries[] = {"zolty", "EOT", "a"};
 
+// The viewers are only searched here, never printed from.
+ui::PrinterModule noPrinters()
+{
+    return ui::PrinterModule({});
+}
+
 // Both viewers' find bars: every page searched and the list filled.
 void BM_FindShipped(benchmark::State& state)
 {
     InFolder here(shippedStation());
-    texts::DescriptionsWindow descriptions(here.station);
-    texts::TechDataWindow techData(here.station);
+    texts::DescriptionsWindow descriptions(here.station, noPrinters());
+    texts::TechDataWindow techData(here.station, noPrinters());
     const QString query = QString::fromLatin1(queries[state.range(0)]);
     texts::FindBar* bars[] = {descriptions.findChild<texts::FindBar*>(), techData.findChild<texts::FindBar*>()};
     for (texts::FindBar* bar : bars)
@@ -153,8 +160,8 @@ void BM_FindLarge(benchmark::State& state)
 {
     const LargeStation station(1024 * 1024);
     InFolder here(station.path());
-    texts::DescriptionsWindow descriptions(here.station);
-    texts::TechDataWindow techData(here.station);
+    texts::DescriptionsWindow descriptions(here.station, noPrinters());
+    texts::TechDataWindow techData(here.station, noPrinters());
     texts::FindBar* bars[] = {descriptions.findChild<texts::FindBar*>(), techData.findChild<texts::FindBar*>()};
     for (texts::FindBar* bar : bars)
         bar->findChild<QLineEdit*>(QStringLiteral("findEdit"))->setText(QString::fromLatin1(queries[state.range(0)]));

@@ -45,8 +45,11 @@ declare -A ratios
 n=${#programs[@]}
 for i in $(seq "$rounds"); do
   for k in $(seq 0 $((n - 1))); do
-    p=${programs[$(((i + k) % n))]}
-    until tb=$(pair "$p" $(((i + k + 1) % 2))); do echo "a window did not show: that pair again" >&2; done
+    j=$(((i + k) % n))
+    p=${programs[$j]}
+    # Each build has the bare window before it in every other round (with an
+    # even number of builds, the place in the round would fix it for good).
+    until tb=$(pair "$p" $(((i + j) % 2))); do echo "a window did not show: that pair again" >&2; done
     ratios[$p]+="$(echo "$tb" | awk '{ print $1 / $2 }') "
   done
 done

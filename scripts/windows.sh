@@ -144,14 +144,14 @@ build_program() {
   cmake --build "$out/build" -j"$jobs"
 }
 
-# What the installer installs: the two programs, the Qt libraries and
+# What the installer installs: the two programs, the printer module, the Qt libraries and
 # plug-ins they load, the compiler's run-time libraries, Qt's Polish
 # texts, the example station.
 stage() {
   local dist=$out/dist
   rm -rf "$dist"
   mkdir -p "$dist/platforms" "$dist/styles" "$dist/translations" "$dist/station"
-  cp "$out/build/obwodnik.exe" "$out/build/check/obwodnik-check.exe" "$dist/"
+  cp "$out/build/obwodnik.exe" "$out/build/obwodnik-print.dll" "$out/build/check/obwodnik-check.exe" "$dist/"
   for lib in Qt6Core Qt6Gui Qt6Widgets Qt6PrintSupport; do cp "$qt_prefix/bin/$lib.dll" "$dist/"; done
   cp "$qt_prefix/plugins/platforms/qwindows.dll" "$dist/platforms/"
   cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$dist/styles/"

@@ -69,7 +69,9 @@ QLabel* boldLabel(QWidget* parent, const char* name, const QString& caption, QPo
 
 } // namespace
 
-ReviewWindow::ReviewWindow(data::Station& station) : stationFolder_(station.folder())
+ReviewWindow::ReviewWindow(data::Station& station, ui::PrinterModule printers)
+    : stationFolder_(station.folder()),
+      printers_(std::move(printers))
 {
     setObjectName(QStringLiteral("Przeglad"));
     setWindowTitle(QStringLiteral("Przeglad danych"));
@@ -272,7 +274,7 @@ std::unique_ptr<ui::PrintOut> cardOut(const QString& window, const QString& stat
 
 void ReviewWindow::print()
 {
-    cardOut(windowTitle(), stationFolder_, card())->print(this);
+    cardOut(windowTitle(), stationFolder_, card())->print(this, printers_);
 }
 
 void ReviewWindow::savePdf()

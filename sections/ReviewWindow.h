@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/PrinterModule.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -35,7 +37,7 @@ struct SectionCard;
 class ReviewWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ReviewWindow(data::Station& station);
+    ReviewWindow(data::Station& station, ui::PrinterModule printers);
 
     void onCreate();
     void onActivate();
@@ -67,6 +69,7 @@ protected:
 
 private:
     QString stationFolder_; // named on the printed card
+    ui::PrinterModule printers_;
     void buildPrint();
     void updatePrintable();
     QString shownText(const char* name) const;

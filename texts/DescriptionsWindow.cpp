@@ -21,7 +21,7 @@ constexpr std::uint32_t descriptionsMemoColor = 0x00C9FEFD;
 constexpr std::uint32_t activeBorder = 0x00B4B4B4; // clActiveBorder of the standard Windows scheme
 } // namespace
 
-DescriptionsWindow::DescriptionsWindow(data::Station& station)
+DescriptionsWindow::DescriptionsWindow(data::Station& station, ui::PrinterModule printers)
     : documents_(new QMdiArea),
       viewer_(station, this, documents_, files::PageSet::descriptions(),
               [this](PageMemo* memo) {
@@ -29,7 +29,7 @@ DescriptionsWindow::DescriptionsWindow(data::Station& station)
                   memo->setGeometry(16, 16, 425, 329);
                   Memo::setColor(memo, ui::winColor(descriptionsMemoColor));
               }),
-      tools_(this, documents_, viewer_)
+      tools_(this, documents_, viewer_, std::move(printers))
 {
     setObjectName(QStringLiteral("Op"));
     setWindowTitle(QStringLiteral("Opis urządzeń"));

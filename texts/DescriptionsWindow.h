@@ -17,7 +17,7 @@ namespace texts {
 class DescriptionsWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit DescriptionsWindow(data::Station& station);
+    DescriptionsWindow(data::Station& station, ui::PrinterModule printers);
 
     void setVisible(bool visible) override;
     void onCreate();

@@ -16,9 +16,9 @@ constexpr std::uint32_t techDataColor = 0x00DB79F0;
 constexpr std::uint32_t techDataMemoColor = 0x00CAFDD7;
 } // namespace
 
-TechDataWindow::TechDataWindow(data::Station& station)
+TechDataWindow::TechDataWindow(data::Station& station, ui::PrinterModule printers)
     : viewer_(station, this, this, files::PageSet::technicalData(), [this](PageMemo* memo) { dressMemo(memo); }),
-      tools_(this, this, viewer_)
+      tools_(this, this, viewer_, std::move(printers))
 {
     setObjectName(QStringLiteral("Dtech"));
     setWindowTitle(QStringLiteral("Dane techniczne urządzeń"));

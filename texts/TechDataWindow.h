@@ -15,7 +15,7 @@ namespace texts {
 class TechDataWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TechDataWindow(data::Station& station);
+    TechDataWindow(data::Station& station, ui::PrinterModule printers);
 
     void setVisible(bool visible) override;
     void onCreate();

@@ -55,12 +55,13 @@ void fillBody(ui::PrintOut& out, const QPlainTextEdit* memo)
 
 } // namespace
 
-ViewerTools::ViewerTools(QWidget* window, QWidget* host, PageViewer& viewer)
+ViewerTools::ViewerTools(QWidget* window, QWidget* host, PageViewer& viewer, ui::PrinterModule printers)
     : window_(window),
       viewer_(viewer),
       findBar_(new FindBar(host, viewer.tabs(), viewerPages(viewer))),
       printAction_(command(window, "printAction", QStringLiteral("Drukuj..."), QKeySequence(Qt::CTRL | Qt::Key_P))),
-      savePdfAction_(command(window, "savePdfAction", QStringLiteral("Zapisz jako PDF..."), {}))
+      savePdfAction_(command(window, "savePdfAction", QStringLiteral("Zapisz jako PDF..."), {})),
+      printers_(std::move(printers))
 {
     QObject::connect(printAction_, &QAction::triggered, window, ui::guarded([this] { print(); }));
     QObject::connect(savePdfAction_, &QAction::triggered, window, ui::guarded([this] { savePdf(); }));
@@ -88,7 +89,7 @@ std::unique_ptr<ui::PrintOut> ViewerTools::printOut() const
 
 void ViewerTools::print() const
 {
-    printOut()->print(window_);
+    printOut()->print(window_, printers_);
 }
 
 void ViewerTools::savePdf() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/PrinterModule.h"
+
 #include <QList>
 #include <QString>
 
@@ -22,7 +24,7 @@ class PageViewer;
 // offered by the window.
 class ViewerTools {
 public:
-    ViewerTools(QWidget* window, QWidget* host, PageViewer& viewer);
+    ViewerTools(QWidget* window, QWidget* host, PageViewer& viewer, ui::PrinterModule printers);
 
     FindBar* findBar() const { return findBar_; }
     QAction* printAction() const { return printAction_; }
@@ -43,6 +45,7 @@ private:
     FindBar* findBar_;
     QAction* printAction_;
     QAction* savePdfAction_;
+    ui::PrinterModule printers_;
 };
 
 } // namespace texts

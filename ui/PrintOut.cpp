@@ -1,5 +1,6 @@
 #include "ui/PrintOut.h"
 
+#include "ui/PrinterModule.h"
 #include "ui/UiErrors.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -7,8 +8,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -77,18 +76,11 @@ QPageLayout PrintOut::pageLayout()
                        QPageLayout::Millimeter);
 }
 
-void PrintOut::print(QWidget* parent)
+void PrintOut::print(QWidget* parent, const PrinterModule& printers)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(pageLayout());
-    printer.setDocName(heading_);
-    printer.setCreator(creator);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setObjectName(QStringLiteral("printDialog"));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const bool range = printer.printRange() == QPrinter::PageRange;
-    render(printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    const std::optional<PrinterModule::Picked> picked = printers.pick(parent, {pageLayout(), heading_, creator});
+    if (picked)
+        render(*picked->device, picked->from, picked->to);
 }
 
 void PrintOut::savePdf(QWidget* parent, const QString& suggestedPath)

@@ -13,6 +13,8 @@ class QWidget;
 
 namespace ui {
 
+class PrinterModule;
+
 // A text put on paper: A4 portrait, the heading over every page, the foot
 // line and "Strona n z N" under it. The body flows over as many pages as it
 // needs; lines too long for the page wrap.
@@ -27,7 +29,7 @@ public:
 
     // The print dialog, with the system's printers and printing to a file;
     // then the pages on the printer chosen.
-    void print(QWidget* parent);
+    void print(QWidget* parent, const PrinterModule& printers);
     // The file chooser, then the PDF.
     void savePdf(QWidget* parent, const QString& suggestedPath);
     // The PDF, written whole or not at all.

@@ -31,4 +31,10 @@ data::Failure UiErrors::printFailed()
     return data::Failure(Code::Display, printError, QStringLiteral("Wydruk się nie powiódł"));
 }
 
+data::Failure UiErrors::noPrinterModule(const QString& file, const QString& why)
+{
+    return data::Failure(Code::NotFound, printError,
+                         QStringLiteral("Nie można wczytać modułu drukowania %1: %2").arg(file, why));
+}
+
 } // namespace ui

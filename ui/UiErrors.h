@@ -13,6 +13,7 @@ public:
     static data::Failure cannotStartPrint();
     static data::Failure cannotStartPage();
     static data::Failure printFailed();
+    static data::Failure noPrinterModule(const QString& file, const QString& why);
 };
 
 } // namespace ui

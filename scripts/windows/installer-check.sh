@@ -29,7 +29,7 @@ program_dir=$(find "$WINEPREFIX/drive_c/users" -maxdepth 6 -type d -path '*/Prog
 [ -n "$program_dir" ] || { echo "installer check: nothing installed"; echo "installer check: FAILED"; exit 1; }
 echo "Installed in $program_dir:"
 (cd "$program_dir" && find . -type f | sort | sed 's/^\.\//  /')
-for f in obwodnik.exe obwodnik-check.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll \
+for f in obwodnik.exe obwodnik-print.dll obwodnik-check.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll \
   platforms/qwindows.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll translations/qtbase_pl.qm \
   odinstaluj.exe station/MER.DBF; do
   [ -f "$program_dir/$f" ] || fail "$f not installed"

@@ -4,11 +4,13 @@
 
 #include "app/QtTexts.h"
 #include "app/Shell.h"
+#include "data/FileSystem.h"
 #include "plan/PlanWindow.h"
 #include "sections/SectionEntryWindow.h"
 #include "tests/sections/EntryTestSupport.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Modal.h"
+#include "tests/support/PrinterModule.h"
 #include "tests/support/Station.h"
 #include "tests/support/TempDir.h"
 #include "texts/DescriptionsWindow.h"
@@ -56,7 +58,8 @@ protected:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         testing_support::writeStation(dir.path());
         dir.write(QStringLiteral("Spis.Txt"), "spis\r\n");
-        shell = std::make_unique<app::Shell>(dir.path());
+        shell =
+            std::make_unique<app::Shell>(dir.path(), data::FileSystem::standard(), testing_support::printerModule());
         shell->start();
     }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }

@@ -1,6 +1,8 @@
 #include "app/FontSubstitutes.h"
 #include "app/MainIcon.h"
+#include "app/PrinterModuleFiles.h"
 #include "app/QtTexts.h"
+#include "ui/PrinterModule.h"
 #include "ui/WinFont.h"
 
 #include <QDir>
@@ -127,10 +129,12 @@ TEST_F(DebianPackage, HoldsTheProgramLauncherMenuEntryIconsAndExampleStation)
     for (const QString& file : files)
         (file.startsWith(station) ? inStation : others) << file;
 
-    QStringList expected = {QStringLiteral("/usr/bin/obwodnik"), QStringLiteral("/usr/bin/obwodnik-start"),
+    QStringList expected = {QStringLiteral("/usr/bin/obwodnik"),
+                            QStringLiteral("/usr/bin/obwodnik-start"),
                             QStringLiteral("/usr/bin/obwodnik-check"),
                             QStringLiteral("/usr/share/applications/obwodnik.desktop"),
-                            QStringLiteral("/usr/share/doc/obwodnik/README.md")};
+                            QStringLiteral("/usr/share/doc/obwodnik/README.md"),
+                            app::printerModuleFiles(QStringLiteral("/usr/bin")).constLast()};
     for (int size : app::MainIcon::sizes())
         expected << QStringLiteral("/usr/share/icons/hicolor/%1x%1/apps/obwodnik.png").arg(size);
     others.sort();
@@ -156,7 +160,7 @@ TEST_F(DebianPackage, DependsOnQtQtsPolishTextsAndThePackagesOfEveryFontItDrawsI
     for (const QString& alternatives : r.out.trimmed().split(QLatin1Char(',')))
         for (const QString& one : alternatives.split(QLatin1Char('|')))
             depends.insert(one.trimmed().section(QLatin1Char(' '), 0, 0));
-    for (const char* library : {"libqt6core6", "libqt6gui6", "libqt6widgets6"})
+    for (const char* library : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6printsupport6"})
         EXPECT_TRUE(depends.contains(QLatin1String(library))) << library;
 
     app::FontSubstitutes::install();
@@ -176,6 +180,17 @@ TEST_F(DebianPackage, DependsOnQtQtsPolishTextsAndThePackagesOfEveryFontItDrawsI
     ASSERT_EQ(owner.exitCode, 0) << owner.err.toStdString();
     const QString package = owner.out.section(QLatin1Char(':'), 0, 0);
     EXPECT_TRUE(depends.contains(package)) << "Qt's Polish texts come from " << package.toStdString();
+}
+
+// The program loads its printer module only when something is printed: the
+// installed one must be where the installed program looks, and load.
+TEST_F(DebianPackage, ThePrinterModuleIsWhereTheProgramLooksAndLoads)
+{
+    install();
+    const QStringList files = app::printerModuleFiles(root(QStringLiteral("/usr/bin")));
+    EXPECT_FALSE(QFileInfo::exists(files.constFirst()));
+    ASSERT_TRUE(QFileInfo::exists(files.constLast())) << files.constLast().toStdString();
+    EXPECT_NE(ui::PrinterModule(files).load(), nullptr);
 }
 
 TEST_F(DebianPackage, MenuEntryRunsTheLauncherWithTheDrawnIcon)

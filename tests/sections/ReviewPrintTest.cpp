@@ -1,10 +1,12 @@
 #include "app/Guard.h"
 #include "app/Shell.h"
+#include "data/FileSystem.h"
 #include "sections/ReviewWindow.h"
 #include "sections/SectionCard.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Modal.h"
 #include "tests/support/Pdf.h"
+#include "tests/support/PrinterModule.h"
 #include "tests/support/Station.h"
 #include "tests/support/Tables.h"
 #include "tests/support/TempDir.h"
@@ -42,7 +44,8 @@ protected:
         testing_support::writeCzestotl(
             dir.path(),
             {{f37, 21, 3, 21, 2170, QStringLiteral("czerwony")}, {f37, 21, 2, 18, 1860, QStringLiteral("żółty")}});
-        shell = std::make_unique<app::Shell>(dir.path());
+        shell =
+            std::make_unique<app::Shell>(dir.path(), data::FileSystem::standard(), testing_support::printerModule());
         shell->start();
         review = shell->reviewWindow();
         ui::showForm(review);

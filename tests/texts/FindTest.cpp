@@ -1,6 +1,7 @@
 #include "app/Guard.h"
 #include "tests/support/Menus.h"
 #include "tests/support/Modal.h"
+#include "tests/support/PrinterModule.h"
 #include "tests/support/TempDir.h"
 #include "tests/texts/TextsTestSupport.h"
 #include "texts/DescriptionsWindow.h"
@@ -127,7 +128,7 @@ public:
 
     void create()
     {
-        window = std::make_unique<Window>(this->dir.station());
+        window = std::make_unique<Window>(this->dir.station(), testing_support::printerModule());
         app::Guard::run([this] { window->onCreate(); });
         showAndActivate(window.get());
     }
@@ -379,7 +380,7 @@ TYPED_TEST(ViewerFind, AChangedQueryEmptiesTheListUntilItIsListedAgain)
 
 TEST_F(FindWindow, DescriptionsOfferFindAndPrintAtTheEndOfTheirMenu)
 {
-    texts::DescriptionsWindow window(dir.station());
+    texts::DescriptionsWindow window(dir.station(), testing_support::printerModule());
     window.onCreate();
     showAndActivate(&window);
     QStringList captions;
@@ -400,7 +401,7 @@ TEST_F(FindWindow, DescriptionsOfferFindAndPrintAtTheEndOfTheirMenu)
 
 TEST_F(FindWindow, TechnicalDataOfferFindAndPrintOnARightClick)
 {
-    texts::TechDataWindow window(dir.station());
+    texts::TechDataWindow window(dir.station(), testing_support::printerModule());
     window.onCreate();
     showAndActivate(&window);
     const QStringList ours{QStringLiteral("Szukaj..."), QStringLiteral("Drukuj..."),

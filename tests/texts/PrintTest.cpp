@@ -2,6 +2,7 @@
 #include "tests/support/Menus.h"
 #include "tests/support/Modal.h"
 #include "tests/support/Pdf.h"
+#include "tests/support/PrinterModule.h"
 #include "tests/support/TempDir.h"
 #include "texts/DescriptionsWindow.h"
 #include "texts/TechDataWindow.h"
@@ -58,7 +59,7 @@ public:
 
     void create()
     {
-        window = std::make_unique<typename Kind::Window>(this->dir.station());
+        window = std::make_unique<typename Kind::Window>(this->dir.station(), printers);
         app::Guard::run([this] { window->onCreate(); });
         ui::showForm(window.get());
         window->activateWindow();
@@ -82,6 +83,7 @@ public:
     }
 
     testing_support::TempDir dir;
+    ui::PrinterModule printers = testing_support::printerModule();
     std::unique_ptr<typename Kind::Window> window;
 };
 
@@ -157,6 +159,20 @@ TYPED_TEST(ViewerPrint, CtrlPPrintsThePageOnThePrinterChosen)
     EXPECT_EQ(pdf.pages, 1);
     EXPECT_TRUE(pdf.text.contains(QStringLiteral("spis: żółty")));
     EXPECT_TRUE(pdf.text.contains(QStringLiteral("Strona 1 z 1")));
+}
+
+TYPED_TEST(ViewerPrint, WithoutItsModulePrintingSaysSoAndTheWindowGoesOn)
+{
+    this->dir.write(TypeParam::contents(), "spis\r\n");
+    const QString missing = this->dir.file(QStringLiteral("obwodnik-print.so"));
+    this->printers = ui::PrinterModule({missing});
+    this->create();
+    const auto seen = withModals([this] { QTest::keyClick(this->window.get(), Qt::Key_P, Qt::ControlModifier); });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(seen[0].text, QStringLiteral("Nie można wczytać modułu drukowania %1: brak pliku.").arg(missing));
+    EXPECT_TRUE(this->window->isVisible());
+    EXPECT_TRUE(QDir(this->dir.path()).entryList({QStringLiteral("*.pdf")}).isEmpty());
 }
 
 TYPED_TEST(ViewerPrint, ACancelledChooserWritesNothing)

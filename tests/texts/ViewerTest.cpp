@@ -1,6 +1,7 @@
 #include "app/Guard.h"
 #include "app/Shell.h"
 #include "tests/support/Modal.h"
+#include "tests/support/PrinterModule.h"
 #include "tests/support/Station.h"
 #include "tests/support/TempDir.h"
 #include "tests/texts/TextsTestSupport.h"
@@ -58,7 +59,7 @@ public:
     std::vector<SeenModal> create()
     {
         return withModals([this] {
-            window = std::make_unique<Window>(this->dir.station());
+            window = std::make_unique<Window>(this->dir.station(), testing_support::printerModule());
             app::Guard::run([this] { window->onCreate(); });
         });
     }
