@@ -23,8 +23,8 @@ public:
         int to = 0;
     };
 
-    // Loads the module if it is not yet loaded; a failure names the first
-    // place and says why.
+    // Loads the module from the first place it is in; a failure names that
+    // place and says why, or the first place when it is in none.
     PickPrinter load() const;
     // The print dialog; nothing when it is cancelled.
     std::optional<Picked> pick(QWidget* parent, const PrintJob& job) const;
